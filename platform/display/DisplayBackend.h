@@ -1,0 +1,80 @@
+#pragma once
+// The display backend: what the DirectDraw driver, the application's message loop and the
+// dialogs need of the machine. Two implementations: the SDL2 window and the headless display
+// (plus a plain in-memory one for unit tests). The host never knows which one runs.
+#include <cstdint>
+#include <string>
+
+#include "platform/gdi/GdiTypes.h"
+
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+
+// A message taken from the queue.
+struct TMsg {
+    HWND hwnd = 0;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+};
+
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_KEYUP = 0x0101;
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
+
+// Modifier bits carried in a key message's lParam (our own encoding): the form turns them into
+// its shift state.
+constexpr LPARAM KEYMOD_SHIFT = 0x1;
+constexpr LPARAM KEYMOD_ALT = 0x2;
+constexpr LPARAM KEYMOD_CTRL = 0x4;
+
+class IDisplayBackend {
+public:
+    virtual ~IDisplayBackend() = default;
+
+    // The system tick counter in milliseconds, 32 bits, wrapping.
+    virtual uint32_t TickCount() = 0;
+
+    // Takes the next input message (key, paint, close) if one is waiting. Messages posted by the
+    // program itself (the quit message) are queued by the application, not here.
+    virtual bool PeekMessage(TMsg& msg) = 0;
+    // Sleeps until a message arrives (returns at once where nothing can arrive while waiting).
+    virtual void WaitMessage() = 0;
+    // True when no input will ever arrive again (the headless script has ended): the
+    // application then closes the main form.
+    virtual bool InputEnded() { return false; }
+
+    // The form's window. Created on first use; the handle is never 0.
+    virtual HWND CreateWindowHandle() = 0;
+    virtual void ShowWindow(HWND) {}
+    virtual void SetWindowTitle(const std::string&) {}
+
+    // DirectDraw's requests to the display. Return 0 (DD_OK) or a failure result.
+    virtual int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) = 0;
+    virtual int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) = 0;
+    // Releasing DirectDraw ends exclusive mode and gives the display mode back.
+    virtual void EndExclusive() {}
+    // A flip made Front the visible picture: show it (through Palette, 256 entries) and, with
+    // wait set, return only when the next flip may come (pacing at the display's refresh).
+    virtual void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                         const PALETTEENTRY* palette, bool wait) = 0;
+    // The window system's surface becomes visible (before a dialog); the picture stays as it is.
+    virtual void FlipToGDISurface() {}
+
+    // Surface loss: the epoch changes every time another program takes the display; surfaces
+    // created or restored in an older epoch are lost. Restores succeed only while available.
+    virtual uint32_t LossEpoch() = 0;
+    virtual bool DisplayAvailable() = 0;
+
+    // The modal error dialog (returns when OK is pressed) and the short beep.
+    virtual void ShowErrorDialog(const std::string& message) = 0;
+    virtual void Beep() {}
+};
+
+// The backend the program runs on. Set once at start-up (and by tests).
+IDisplayBackend& CurrentDisplay();
+void SetCurrentDisplay(IDisplayBackend* backend);

@@ -1,0 +1,3 @@
+#include "platform/rtl/Random.h"
+
+uint32_t RandSeed = 0;
