@@ -1,0 +1,10 @@
+#pragma once
+// Colour matching to an 8-bit palette: the nearest entry by RGB distance, ties to the lower index.
+#include <cstdint>
+
+#include "platform/gdi/GdiTypes.h"
+
+uint8_t NearestPaletteIndex(const PALETTEENTRY* palette, uint8_t r, uint8_t g, uint8_t b);
+inline uint8_t NearestPaletteIndex(const PALETTEENTRY* palette, COLORREF c) {
+    return NearestPaletteIndex(palette, GetRValue(c), GetGValue(c), GetBValue(c));
+}

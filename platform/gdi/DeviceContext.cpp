@@ -1,0 +1,9 @@
+#include "platform/gdi/DeviceContext.h"
+
+HDC CreateSurfaceDC(const TPixelTarget& target) {
+    return new TDeviceContext(target);
+}
+
+void DeleteSurfaceDC(HDC dc) {
+    delete dc;
+}
