@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TypeInfo.h"
 
 #define LUMO_CLASS_INFO                                                                            \
@@ -80,7 +81,11 @@ private:
 template <class T> class TList {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
-    T* Items(int index) const { return FItems.at(static_cast<size_t>(index)); }
+    T* Items(int index) const {
+        if (index < 0 || index >= Count())
+            throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        return FItems[static_cast<size_t>(index)];
+    }
     T* operator[](int index) const { return Items(index); }
     int Add(T* item) {
         FItems.push_back(item);
