@@ -1,0 +1,210 @@
+#include "app/CommandLine.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr uint32_t kMaxScale = 8;
+
+struct TOption {
+    std::string_view Name;
+    bool TakesValue;
+};
+
+constexpr TOption kOptions[] = {
+    {"--windowed", false}, {"--scale", true},      {"--integer-scaling", false},
+    {"--headless", false}, {"--script", true},     {"--frames", true},
+    {"--trace", true},     {"--screenshot", true}, {"--timedemo", false},
+    {"--help", false},     {"--version", false},
+};
+
+std::string Quote(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+// A whole decimal number within min..max, or an error naming the option.
+bool Number(std::string_view name, std::string_view value, uint32_t min, uint32_t max,
+            uint32_t& out, std::string& error) {
+    const std::string range =
+        max == UINT32_MAX
+            ? "a whole number of " + std::to_string(min) + " or more"
+            : "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    uint64_t v = 0;
+    bool ok = !value.empty();
+    for (char c : value) {
+        if (c < '0' || c > '9' || v > max) {
+            ok = false;
+            break;
+        }
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (!ok || v < min || v > max) {
+        error = std::string(name) + " takes " + range + ", got " + Quote(value);
+        return false;
+    }
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+
+} // namespace
+
+TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    TCommandLineResult r;
+    TCommandLine& o = r.Options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::string_view value;
+        bool inlineValue = false;
+        if (arg.starts_with("--")) {
+            const size_t eq = arg.find('=');
+            if (eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+        } else if (arg == "-h") {
+            name = "--help";
+        } else {
+            r.Error = (arg.starts_with("-") && arg.size() > 1 ? "unknown option "
+                                                              : "unexpected argument ") +
+                      Quote(arg);
+            return r;
+        }
+        const TOption* option = nullptr;
+        for (const TOption& k : kOptions)
+            if (k.Name == name)
+                option = &k;
+        if (option == nullptr) {
+            r.Error = "unknown option " + Quote(name);
+            return r;
+        }
+        if (!option->TakesValue && inlineValue) {
+            r.Error = std::string(name) + " takes no value";
+            return r;
+        }
+        if (option->TakesValue && !inlineValue) {
+            // A following option is not taken for a value: "--script --headless" forgot the file.
+            if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--"))
+                value = args[++i];
+            else {
+                r.Error = std::string(name) + " needs a value";
+                return r;
+            }
+        }
+        if (option->TakesValue && value.empty()) {
+            r.Error = std::string(name) + " needs a value";
+            return r;
+        }
+
+        if (name == "--windowed")
+            o.Windowed = true;
+        else if (name == "--scale") {
+            if (!Number(name, value, 1, kMaxScale, o.Scale, r.Error))
+                return r;
+        } else if (name == "--integer-scaling")
+            o.IntegerScaling = true;
+        else if (name == "--headless")
+            o.Headless = true;
+        else if (name == "--script")
+            o.Script = value;
+        else if (name == "--frames") {
+            if (!Number(name, value, 1, UINT32_MAX, o.Frames, r.Error))
+                return r;
+        } else if (name == "--trace")
+            o.Trace = value;
+        else if (name == "--screenshot")
+            o.Screenshot = value;
+        else if (name == "--timedemo")
+            o.Timedemo = true;
+        else if (name == "--help")
+            o.Help = true;
+        else if (name == "--version")
+            o.Version = true;
+    }
+
+    if (!o.Help && !o.Version) {
+        if (!o.Script.empty() && !o.Headless) {
+            r.Error = "--script needs --headless";
+            return r;
+        }
+        if (o.Headless) {
+            const char* windowOnly = o.Windowed         ? "--windowed"
+                                     : o.Scale != 0     ? "--scale"
+                                     : o.IntegerScaling ? "--integer-scaling"
+                                                        : nullptr;
+            if (windowOnly != nullptr) {
+                r.Error = std::string(windowOnly) + " cannot be used with --headless";
+                return r;
+            }
+        }
+    }
+    r.Ok = true;
+    return r;
+}
+
+TCommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return ParseCommandLine(args);
+}
+
+const char* ProgramVersion() {
+    return LUMO_VERSION;
+}
+
+std::string VersionText() {
+    return std::string("lumojump ") + LUMO_VERSION + "\n";
+}
+
+std::string HelpText() {
+    return R"(usage: lumojump [--windowed] [--scale N] [--integer-scaling] [--headless] [--script FILE]
+                [--frames N] [--trace FILE] [--screenshot FILE] [--timedemo] [--help] [--version]
+
+The jumping game. Without options it runs full screen: the 640x480 picture scaled to the
+desktop with its aspect kept, nearest-neighbour, black bars.
+
+Display:
+  --windowed           run in a window of 640x480 times the scale
+  --scale N            window scale, 1 to 8 (default: the largest that fits the desktop)
+  --integer-scaling    scale only by whole factors (sharp, even pixels), black bars around
+  --headless           no window and no video system at all: a virtual clock that starts at
+                       100000 ms and input from --script; cannot be combined with --windowed,
+                       --scale or --integer-scaling
+
+Run:
+  --script FILE        headless only: the input script (below); without it the run is idle
+                       turns only, the clock moving 16 ms before each
+  --frames N           close the game (as Esc would) once N frames have been drawn (N >= 1)
+  --trace FILE         write one JSON line per drawn frame to FILE ('-' is standard output)
+  --screenshot FILE    at exit, write the visible picture as a 24-bit BMP (black 640x480 when
+                       nothing was shown)
+  --timedemo           at exit, print "timedemo: F frames, S s, R frames/s" on standard output
+                       (wall time of the message loop)
+  -h, --help           print this text and exit
+  --version            print "lumojump VERSION" and exit
+
+A value may also be given as --option=VALUE. When an option is repeated, the last one counts.
+
+Keys:
+  Space                jump; after a game, start a new one
+  Esc, F12             quit
+  Alt+Enter            toggle full screen (window backend)
+
+Script (one command per line; '#' starts a comment; words separated by blanks; MS is a whole
+number of milliseconds, 0 to 4294967295):
+  clock T              set the virtual clock to T (0 to 4294967295; it wraps to 0 after that)
+  idle N [MS]          N idle turns (0 to 1000000), the clock moving MS (default 16) before each
+  key NAME [MS]        the clock moves MS (default 0), then a key-down message for NAME
+  keyup NAME [MS]      the same with a key-up message
+  paint [MS]           the same with a paint message
+  lose                 another program takes the display: surfaces are lost, restores fail
+  regain               the display is back: restores succeed again
+  Key names (lower case): space escape f12 enter left up right down a-z 0-9.
+  When the script ends, the game is closed as Esc would close it.
+
+Exit codes: 0 normal end; 1 an error ended a frame; 2 bad command line or script, or no display
+to open (try --headless).
+)";
+}

@@ -1,0 +1,93 @@
+// The headless flip: one 640x480 picture through the palette into 32-bit pixels, measured against
+// a plain memcpy of the 1.2 MB it writes. Prints the ratio at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "platform/display/headless/HeadlessDisplay.h"
+
+namespace {
+
+constexpr int32_t kWidth = 640;
+constexpr int32_t kHeight = 480;
+constexpr size_t kPixels = static_cast<size_t>(kWidth) * kHeight;
+
+struct TPicture {
+    std::vector<uint8_t> Indices = std::vector<uint8_t>(kPixels);
+    PALETTEENTRY Palette[256];
+    TPicture() {
+        uint32_t seed = 12345;
+        for (uint8_t& p : Indices) {
+            seed = seed * 1664525u + 1013904223u;
+            p = static_cast<uint8_t>(seed >> 24);
+        }
+        for (int i = 0; i < 256; ++i)
+            Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3),
+                          static_cast<uint8_t>(i * 5), 0};
+    }
+};
+
+void BM_Present(benchmark::State& state) {
+    const TPicture picture;
+    THeadlessDisplay display;
+    for (auto _ : state) {
+        display.Present(picture.Indices.data(), kWidth, kWidth, kHeight, picture.Palette, true);
+        benchmark::DoNotOptimize(display.Frame().Pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(kPixels * 4));
+}
+BENCHMARK(BM_Present);
+
+void BM_MemcpyFrame(benchmark::State& state) {
+    const std::vector<uint32_t> from(kPixels, 0x123456);
+    std::vector<uint32_t> to(kPixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), kPixels * 4);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(kPixels * 4));
+}
+BENCHMARK(BM_MemcpyFrame);
+
+// Keeps each benchmark's times per iteration (the median when repeated) so the ratio can be
+// printed after the table.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct TTimes {
+        double Real = 0;
+        double Cpu = 0;
+    };
+    std::map<std::string, TTimes> Times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                Times[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto present = reporter.Times.find("BM_Present");
+    const auto copy = reporter.Times.find("BM_MemcpyFrame");
+    if (present != reporter.Times.end() && copy != reporter.Times.end() && copy->second.Real > 0 &&
+        copy->second.Cpu > 0)
+        std::printf("present / memcpy of the frame: %.2f (real time), %.2f (cpu time)\n",
+                    present->second.Real / copy->second.Real,
+                    present->second.Cpu / copy->second.Cpu);
+    return 0;
+}

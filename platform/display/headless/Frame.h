@@ -1,0 +1,16 @@
+#pragma once
+// A displayed picture in 32-bit pixels, 0x00RRGGBB, row after row without padding: what a flip
+// shows once the palette has been applied.
+#include <cstdint>
+#include <vector>
+
+struct TFrame {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint32_t> Pixels;
+
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+    uint32_t At(int32_t x, int32_t y) const {
+        return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
+    }
+};

@@ -1,0 +1,108 @@
+#pragma once
+// The display without a display: a virtual clock, input from a script, and the flipped pictures
+// kept in memory. Runs are deterministic: the same script gives the same messages at the same
+// tick counts every time.
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/headless/Frame.h"
+#include "platform/display/headless/Script.h"
+
+// The virtual clock's value before the script moves it.
+constexpr uint32_t kHeadlessStartTicks = 100000;
+// The handle of the one window the headless display pretends to have.
+constexpr HWND kHeadlessWindow = 1;
+
+class THeadlessDisplay : public IDisplayBackend {
+public:
+    // Without a script the run is endless idle turns, each moving the clock by kDefaultIdleMs.
+    explicit THeadlessDisplay(std::optional<TScript> script = std::nullopt);
+
+    // IDisplayBackend.
+    uint32_t TickCount() override { return FTicks; }
+    // Runs the script up to the next idle turn or message: clock, lose and regain take effect at
+    // once; an idle turn moves the clock and returns false; key, keyup and paint move the clock
+    // and return their message. At the end of the script returns false and InputEnded turns true.
+    bool PeekMessage(TMsg& msg) override;
+    void WaitMessage() override { ++FWaits; }
+    bool InputEnded() override { return FEnded; }
+    HWND CreateWindowHandle() override { return kHeadlessWindow; }
+    void ShowWindow(HWND) override { FShown = true; }
+    void SetWindowTitle(const std::string& title) override { FTitle = title; }
+    int32_t SetCooperativeLevel(HWND, uint32_t) override { return FCooperativeResult; }
+    int32_t SetDisplayMode(uint32_t, uint32_t, uint32_t) override { return FDisplayModeResult; }
+    void EndExclusive() override { ++FEndExclusives; }
+    // Converts the picture into Frame(); never waits. Raises EInvalidOperation for a picture that
+    // cannot be read (no pixels or palette, a size below 1, a pitch below the width).
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool wait) override;
+    void FlipToGDISurface() override { ++FGdiFlips; }
+    uint32_t LossEpoch() override { return FEpoch; }
+    bool DisplayAvailable() override { return FAvailable; }
+    // Writes "error: MESSAGE" and a line end to the error output and returns, as OK would.
+    void ShowErrorDialog(const std::string& message) override;
+    void Beep() override { ++FBeeps; }
+
+    // Another program takes the display (the script's lose) and gives it back (regain).
+    void Lose();
+    void Regain() { FAvailable = true; }
+    void SetTicks(uint32_t ticks) { FTicks = ticks; }
+
+    // Test hooks: the results that SetCooperativeLevel and SetDisplayMode give (0 succeeds).
+    void SetCooperativeLevelResult(int32_t result) { FCooperativeResult = result; }
+    void SetDisplayModeResult(int32_t result) { FDisplayModeResult = result; }
+    // Where the error dialog writes (standard error unless a test redirects it).
+    void SetErrorOutput(std::ostream& out) { FErrorOut = &out; }
+
+    // The last presented picture; empty before the first Present.
+    const TFrame& Frame() const { return FFrame; }
+
+    // Counters.
+    uint64_t Presents() const { return FPresents; }
+    uint64_t IdleTurns() const { return FIdleTurns; } // idle turns PeekMessage granted
+    uint64_t Messages() const { return FMessages; }   // messages PeekMessage returned
+    uint64_t Waits() const { return FWaits; }
+    uint64_t ErrorDialogs() const { return FErrorDialogs; }
+    const std::string& LastError() const { return FLastError; }
+    uint64_t Beeps() const { return FBeeps; }
+    uint64_t GdiFlips() const { return FGdiFlips; }
+    uint64_t EndExclusives() const { return FEndExclusives; }
+    bool Shown() const { return FShown; }
+    const std::string& Title() const { return FTitle; }
+    // The line of the script command that PeekMessage last carried out (0 before the first).
+    uint32_t ScriptLine() const { return FScriptLine; }
+
+private:
+    std::optional<TScript> FScript;
+    size_t FNext = 0;        // the script command to run next
+    uint32_t FTurnsDone = 0; // idle turns already given for the command at FNext
+    bool FEnded = false;
+    uint32_t FScriptLine = 0;
+
+    uint32_t FTicks = kHeadlessStartTicks;
+    uint32_t FEpoch = 0;
+    bool FAvailable = true;
+    int32_t FCooperativeResult = 0;
+    int32_t FDisplayModeResult = 0;
+    std::ostream* FErrorOut;
+
+    TFrame FFrame;
+    uint64_t FPresents = 0;
+    uint64_t FIdleTurns = 0;
+    uint64_t FMessages = 0;
+    uint64_t FWaits = 0;
+    uint64_t FErrorDialogs = 0;
+    std::string FLastError;
+    uint64_t FBeeps = 0;
+    uint64_t FGdiFlips = 0;
+    uint64_t FEndExclusives = 0;
+    bool FShown = false;
+    std::string FTitle;
+};
+
+// The headless display for a run: scripted when Script is given (it is copied), else idle turns
+// only.
+std::unique_ptr<THeadlessDisplay> MakeHeadless(const TScript* script);

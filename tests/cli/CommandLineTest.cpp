@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// The parsed options written back as a compact text, so that a table can say what it expects.
+std::string Describe(const TCommandLine& o) {
+    std::string s;
+    auto flag = [&](bool on, const char* name) {
+        if (on)
+            s += std::string(s.empty() ? "" : " ") + name;
+    };
+    auto text = [&](const std::string& v, const char* name) {
+        if (!v.empty())
+            s += std::string(s.empty() ? "" : " ") + name + "=" + v;
+    };
+    flag(o.Windowed, "windowed");
+    if (o.Scale != 0)
+        s += std::string(s.empty() ? "" : " ") + "scale=" + std::to_string(o.Scale);
+    flag(o.IntegerScaling, "integer");
+    flag(o.Headless, "headless");
+    text(o.Script, "script");
+    if (o.Frames != 0)
+        s += std::string(s.empty() ? "" : " ") + "frames=" + std::to_string(o.Frames);
+    text(o.Trace, "trace");
+    text(o.Screenshot, "shot");
+    flag(o.Timedemo, "timedemo");
+    flag(o.Help, "help");
+    flag(o.Version, "version");
+    return s;
+}
+
+TEST(CommandLine, GoodLines) {
+    struct Case {
+        const char* Line;
+        const char* Want;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"--windowed", "windowed"},
+        {"--windowed --scale 3 --integer-scaling", "windowed scale=3 integer"},
+        {"--scale=1", "scale=1"},
+        {"--scale 8", "scale=8"},
+        {"--scale 08", "scale=8"},
+        {"--integer-scaling", "integer"},
+        {"--headless", "headless"},
+        {"--headless --script demo.txt --frames 100", "headless script=demo.txt frames=100"},
+        {"--script=demo.txt --headless", "headless script=demo.txt"},
+        {"--frames 1", "frames=1"},
+        {"--frames=4294967295", "frames=4294967295"},
+        {"--trace -", "trace=-"},
+        {"--trace=out.jsonl --screenshot shot.bmp", "trace=out.jsonl shot=shot.bmp"},
+        {"--screenshot=a=b.bmp", "shot=a=b.bmp"},
+        {"--timedemo --headless", "headless timedemo"},
+        {"--scale 2 --scale 5", "scale=5"},
+        {"--help", "help"},
+        {"-h", "help"},
+        {"--version", "version"},
+        // Help and version are answered even when the other options do not go together.
+        {"--headless --windowed --help", "windowed headless help"},
+        {"--script s.txt --version", "script=s.txt version"},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineResult r = ParseCommandLine(Split(c.Line));
+        EXPECT_TRUE(r.Ok) << c.Line << ": " << r.Error;
+        EXPECT_EQ(r.Error, "") << c.Line;
+        EXPECT_EQ(Describe(r.Options), c.Want) << c.Line;
+    }
+}
+
+TEST(CommandLine, BadLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "unknown option '--fullscreen'"},
+        {{"--Headless"}, "unknown option '--Headless'"},
+        {{"--fullscreen=1"}, "unknown option '--fullscreen'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"game.bmp"}, "unexpected argument 'game.bmp'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{""}, "unexpected argument ''"},
+        {{"--scale"}, "--scale needs a value"},
+        {{"--scale="}, "--scale needs a value"},
+        {{"--script", "--headless"}, "--script needs a value"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--trace"}, "--trace needs a value"},
+        {{"--screenshot="}, "--screenshot needs a value"},
+        {{"--screenshot", ""}, "--screenshot needs a value"},
+        {{"--windowed=yes"}, "--windowed takes no value"},
+        {{"--help="}, "--help takes no value"},
+        {{"--scale", "0"}, "--scale takes a whole number from 1 to 8, got '0'"},
+        {{"--scale", "9"}, "--scale takes a whole number from 1 to 8, got '9'"},
+        {{"--scale", "-1"}, "--scale takes a whole number from 1 to 8, got '-1'"},
+        {{"--scale", "2x"}, "--scale takes a whole number from 1 to 8, got '2x'"},
+        {{"--scale=1.5"}, "--scale takes a whole number from 1 to 8, got '1.5'"},
+        {{"--frames", "0"}, "--frames takes a whole number of 1 or more, got '0'"},
+        {{"--frames", "4294967296"},
+         "--frames takes a whole number of 1 or more, got '4294967296'"},
+        {{"--frames", "99999999999999999999999"},
+         "--frames takes a whole number of 1 or more, got '99999999999999999999999'"},
+        {{"--frames", "ten"}, "--frames takes a whole number of 1 or more, got 'ten'"},
+        {{"--frames", " 5"}, "--frames takes a whole number of 1 or more, got ' 5'"},
+        {{"--script", "s.txt"}, "--script needs --headless"},
+        {{"--windowed", "--script", "s.txt"}, "--script needs --headless"},
+        {{"--headless", "--windowed"}, "--windowed cannot be used with --headless"},
+        {{"--scale", "2", "--headless"}, "--scale cannot be used with --headless"},
+        {{"--headless", "--integer-scaling"}, "--integer-scaling cannot be used with --headless"},
+        // A malformed option is reported even when help is asked for.
+        {{"--help", "--scale", "9"}, "--scale takes a whole number from 1 to 8, got '9'"},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineResult r = ParseCommandLine(c.Args);
+        EXPECT_FALSE(r.Ok) << c.Error;
+        EXPECT_EQ(r.Error, c.Error);
+    }
+}
+
+TEST(CommandLine, ArgvSkipsTheProgramName) {
+    const char* argv[] = {"lumojump", "--headless", "--frames=3"};
+    const TCommandLineResult r = ParseCommandLine(3, argv);
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(Describe(r.Options), "headless frames=3");
+}
+
+TEST(CommandLine, HelpDocumentsEveryOptionAndTheKeys) {
+    const std::string help = HelpText();
+    for (const char* word :
+         {"--windowed",    "--scale N",     "--integer-scaling", "--headless",
+          "--script FILE", "--frames N",    "--trace FILE",      "--screenshot FILE",
+          "--timedemo",    "--help",        "--version",         "Space",
+          "Esc",           "F12",           "Alt+Enter",         "clock T",
+          "idle N [MS]",   "key NAME [MS]", "keyup NAME [MS]",   "paint [MS]",
+          "lose",          "regain"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    EXPECT_EQ(VersionText(), std::string("lumojump ") + ProgramVersion() + "\n");
+    EXPECT_STRNE(ProgramVersion(), "");
+}
+
+} // namespace
