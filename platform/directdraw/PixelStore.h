@@ -1,0 +1,47 @@
+#pragma once
+// The pixels of one surface: 8-bit indices, rows of Pitch bytes, 64-byte aligned with Pitch a
+// multiple of 64 so that every row starts on a cache line and vector loads never straddle one.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+
+namespace ddpixels {
+
+constexpr size_t kAlign = 64;
+constexpr int32_t kMaxSide = 16384;
+constexpr size_t kMaxBytes = size_t{64} << 20;
+
+// The pitch for a width, or 0 when the size is not one we make (not positive, over 16384 on a
+// side, or over 64 MiB in all).
+constexpr int32_t PitchFor(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return 0;
+    const int64_t pitch = (width + int64_t{kAlign} - 1) / int64_t{kAlign} * int64_t{kAlign};
+    if (static_cast<uint64_t>(pitch) * static_cast<uint64_t>(height) > kMaxBytes)
+        return 0;
+    return static_cast<int32_t>(pitch);
+}
+
+struct TAlignedFree {
+    void operator()(uint8_t* p) const { ::operator delete (p, std::align_val_t{kAlign}); }
+};
+
+struct TPixelStore {
+    std::unique_ptr<uint8_t, TAlignedFree> Pixels;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Pitch = 0;
+
+    size_t Bytes() const { return static_cast<size_t>(Pitch) * static_cast<size_t>(Height); }
+    uint8_t* Data() const { return Pixels.get(); }
+    uint8_t* Row(int32_t y) const {
+        return Pixels.get() + static_cast<size_t>(y) * static_cast<size_t>(Pitch);
+    }
+    void Clear() const;
+
+    // A zeroed store; false when the size is refused or memory is short.
+    static bool Make(int32_t width, int32_t height, TPixelStore& out);
+};
+
+} // namespace ddpixels

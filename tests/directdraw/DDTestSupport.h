@@ -1,0 +1,59 @@
+#pragma once
+// A fixture for driver tests: an in-memory display that also records what the driver asked of it,
+// fresh fault hooks, and short ways to make surfaces and to read and write their pixels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDrawFaults.h"
+#include "platform/display/MemoryDisplay.h"
+#include "platform/gdi/DeviceContext.h"
+
+class TRecordingDisplay : public TMemoryDisplay {
+public:
+    int EndExclusives = 0;
+    bool LastWait = false;
+    void EndExclusive() override { ++EndExclusives; }
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool wait) override {
+        LastWait = wait;
+        TMemoryDisplay::Present(front, pitch, width, height, palette, wait);
+    }
+};
+
+// Prints results by name in assertion messages.
+struct TDDResult {
+    HRESULT Value;
+    bool operator==(const TDDResult&) const = default;
+};
+void PrintTo(const TDDResult& r, std::ostream* os);
+#define EXPECT_DD(expected, call) EXPECT_EQ(TDDResult{expected}, TDDResult{call})
+#define ASSERT_DD(expected, call) ASSERT_EQ(TDDResult{expected}, TDDResult{call})
+
+class DDTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Every test gives back what it made: nothing of the driver may stay alive.
+    void TearDown() override;
+
+    // A DirectDraw object in exclusive mode at 640x480x8.
+    IDirectDraw* MakeDirectDraw();
+    IDirectDrawSurface* MakePrimary(IDirectDraw* dd);
+    IDirectDrawSurface* BackBufferOf(IDirectDrawSurface* primary);
+    IDirectDrawSurface* MakeOffscreen(IDirectDraw* dd, DWORD width, DWORD height);
+    IDirectDrawPalette* MakePalette(IDirectDraw* dd, const std::vector<PALETTEENTRY>& entries);
+
+    static DDSURFACEDESC PrimaryDesc();
+    static DDSURFACEDESC OffscreenDesc(DWORD width, DWORD height);
+
+    // Pixels through GetDC, rows packed without the pitch.
+    static std::vector<uint8_t> Read(IDirectDrawSurface* s);
+    static void Write(IDirectDrawSurface* s, const std::vector<uint8_t>& pixels);
+    static void Fill(IDirectDrawSurface* s, uint8_t value);
+    static int32_t Width(IDirectDrawSurface* s);
+
+    TRecordingDisplay Display;
+    TDDFaultScope Faults;
+};
