@@ -34,6 +34,25 @@ TValue GetStyleProp(TObject* obj) {
     return v;
 }
 
+// round(a * b / c), halves away from zero, saturating to int.
+int MulDiv(int a, int b, int c) {
+    if (c == 0)
+        return -1; // as the system call answers a division by zero
+    const int64_t num = static_cast<int64_t>(a) * b;
+    const int64_t den = c;
+    int64_t q = num / den;
+    const int64_t r = num % den;
+    // Halves away from zero.
+    const int64_t twice = (r < 0 ? -r : r) * 2;
+    if (twice >= (den < 0 ? -den : den))
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
+    if (q > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (q < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(q);
+}
+
 TPropInfo StyleProp() {
     TPropInfo p{};
     p.Name = "Style";
@@ -64,24 +83,6 @@ const TClassInfo& TFont::StaticClass() {
     };
     static const TClassInfo info{"TFont", &TPersistent::StaticClass(), nullptr, props, {}, {}};
     return info;
-}
-
-int MulDiv(int a, int b, int c) {
-    if (c == 0)
-        return -1; // as the system call answers a division by zero
-    const int64_t num = static_cast<int64_t>(a) * b;
-    const int64_t den = c;
-    int64_t q = num / den;
-    const int64_t r = num % den;
-    // Halves away from zero.
-    const int64_t twice = (r < 0 ? -r : r) * 2;
-    if (twice >= (den < 0 ? -den : den))
-        q += ((num < 0) != (den < 0)) ? -1 : 1;
-    if (q > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (q < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(q);
 }
 
 TFont::TFont() = default;

@@ -70,6 +70,3 @@ private:
     std::string FName = "MS Sans Serif";
     TFontStyles FStyle = 0;
 };
-
-// round(a * b / c) with halves away from zero, in 64 bits; the result saturates to int.
-int MulDiv(int a, int b, int c);
