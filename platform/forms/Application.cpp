@@ -1,0 +1,165 @@
+#include "platform/forms/Application.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/display/DisplayBackend.h"
+
+// Never deleted: forms and handlers may refer to it until the very end of the program.
+TApplication* Application = new TApplication(nullptr);
+
+const TClassInfo& TApplication::StaticClass() {
+    static const TClassInfo info{"TApplication", &TComponent::StaticClass(), nullptr, {}, {}, {}};
+    return info;
+}
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TApplication::Run() {
+    if (FMainForm == nullptr)
+        return;
+    FMainForm->Show();
+    while (!FTerminated)
+        HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+    if (ProcessMessage())
+        return;
+    if (CurrentDisplay().InputEnded()) {
+        if (FMainForm != nullptr)
+            FMainForm->Close();
+        else
+            Terminate();
+        return;
+    }
+    Idle();
+}
+
+void TApplication::ProcessMessages() {
+    while (!FTerminated && ProcessMessage()) {
+    }
+}
+
+bool TApplication::ProcessMessage() {
+    TMsg msg;
+    if (FQuitPosted) {
+        FQuitPosted = false;
+        msg.message = WM_QUIT;
+    } else if (!CurrentDisplay().PeekMessage(msg)) {
+        return false;
+    }
+    if (msg.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    bool handled = false;
+    if (FOnMessage)
+        FOnMessage(msg, handled);
+    if (!handled) {
+        TForm* target = TForm::FindByHandle(msg.hwnd);
+        if (target == nullptr)
+            target = FMainForm;
+        if (target != nullptr)
+            target->WndProc(msg);
+    }
+    return true;
+}
+
+void TApplication::Idle() {
+    bool done = true;
+    try {
+        if (FOnIdle)
+            FOnIdle(this, done);
+    } catch (...) {
+        HandleCurrentException(this);
+    }
+    if (done)
+        CurrentDisplay().WaitMessage();
+}
+
+void TApplication::Terminate() {
+    FQuitPosted = true;
+}
+
+void TApplication::HandleException(TObject* Sender, Exception* E) {
+    if (E == nullptr || dynamic_cast<EAbort*>(E) != nullptr)
+        return;
+    if (FOnException)
+        FOnException(Sender, E);
+    else
+        ShowException(E);
+}
+
+void TApplication::HandleCurrentException(TObject* Sender) {
+    try {
+        throw;
+    } catch (Exception& e) {
+        HandleException(Sender, &e);
+    } catch (const std::exception& e) {
+        Exception wrapped(e.what());
+        HandleException(Sender, &wrapped);
+    } catch (...) {
+        Exception wrapped("Unknown exception");
+        HandleException(Sender, &wrapped);
+    }
+}
+
+void TApplication::ShowException(Exception* E) {
+    CurrentDisplay().ShowErrorDialog(E->Message());
+}
+
+const std::string& TApplication::ExeName() const {
+    if (FExeName.empty()) {
+        std::error_code ec;
+        const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            FExeName = path.string();
+    }
+    return FExeName;
+}
+
+void TApplication::FormCreated(TForm* Form) {
+    if (FMainForm == nullptr && Form != nullptr) {
+        Form->Handle();
+        FMainForm = Form;
+    }
+}
+
+void TApplication::FormDestroyed(TForm* Form) {
+    if (FMainForm == Form)
+        FMainForm = nullptr;
+}
+
+std::string ExceptionClassName(const std::exception& E) {
+    const char* raw = typeid(E).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(raw);
+}
+
+int RunMain(const std::function<void()>& Body) {
+    return RunMain(Body, std::cerr);
+}
+
+int RunMain(const std::function<void()>& Body, std::ostream& Err) {
+    int result = 0;
+    try {
+        Body();
+    } catch (const std::exception& e) {
+        Err << "Exception " << ExceptionClassName(e) << ": " << e.what() << std::endl;
+        result = 1;
+    } catch (...) {
+        Err << "Exception of an unknown type" << std::endl;
+        result = 1;
+    }
+    if (Application != nullptr)
+        Application->DestroyComponents();
+    return result;
+}

@@ -1,0 +1,8 @@
+#include "platform/forms/Dialogs.h"
+
+#include "platform/display/DisplayBackend.h"
+
+int MessageDlg(const std::string& Msg, TMsgDlgType, TMsgDlgButtons, int32_t) {
+    CurrentDisplay().ShowErrorDialog(Msg);
+    return mrOk;
+}

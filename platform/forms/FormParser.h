@@ -1,0 +1,35 @@
+#pragma once
+// The form-definition text format, read into a tree:
+//
+//   object Name: TClass          (or `inherited Name: TClass` for a component already there)
+//     Property = value           (dotted names reach object properties: Font.Name = 'Arial')
+//     object Child: TOther ... end
+//   end
+//
+// Values: integers (-5, $FF), floats (1.5, -0.25, 1e3), identifiers (True, clBlack, FormShow),
+// strings ('it''s' #13#10 'more', pieces joined side by side or by +), sets ([a, b]) and binary
+// data ({0A1B ...} over as many lines as needed). The properties of an object come before its
+// nested objects. Anything else raises EReadError "FILE:LINE: what is wrong".
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/rtl/TypeInfo.h"
+
+struct TFormProperty {
+    std::string Name; // as written, dots included
+    TValue Value;
+    int Line = 0;
+};
+
+struct TFormObject {
+    bool Inherited = false;
+    std::string Name; // may be empty
+    std::string ClassName;
+    int Line = 0;
+    std::vector<TFormProperty> Properties;
+    std::vector<TFormObject> Children;
+};
+
+// Parses one definition: exactly one root object and nothing after it.
+TFormObject ParseFormDefinition(std::string_view Text, std::string_view FileName);
