@@ -11,7 +11,6 @@
 namespace art {
 namespace {
 
-
 Rgb FromInk(Ink ink) {
     const Color c = FixedInks()[ink];
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
