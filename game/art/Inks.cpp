@@ -45,9 +45,9 @@ constexpr std::array<Color, kInkCount> kInks = {{
     {94, 88, 112},   // kRockMid
     {138, 132, 156}, // kRockLight
     {20, 22, 36},    // kSteelOutline
-    {50, 56, 76},    // kSteelDark
-    {88, 98, 122},   // kSteelMid
-    {136, 150, 176}, // kSteelLight
+    {62, 70, 94},    // kSteelDark
+    {108, 120, 148}, // kSteelMid
+    {160, 174, 200}, // kSteelLight
     {204, 216, 234}, // kSteelShine
     {150, 84, 12},   // kLampDim
     {255, 180, 36},  // kLampMid
