@@ -90,8 +90,14 @@ TDDSprite::TDDSprite(TComponent* AOwner) : TComponent(nullptr) {
     FTimeCount = 0;
 }
 
+void TDDSprite::BeforeDestruction() {
+    SetVisible(false);
+    TComponent::BeforeDestruction();
+}
+
 TDDSprite::~TDDSprite() {
-    // Hidden before the owner hears of the removal, so its list never holds a visible ghost.
+    // Hidden before the owner hears of the removal, so its list never holds a visible ghost. A
+    // sprite freed the framework's way is already hidden (BeforeDestruction); this covers delete.
     SetVisible(false);
     if (Owner() != nullptr)
         Owner()->RemoveComponent(this);

@@ -18,6 +18,8 @@ class TDDSprite : public TComponent {
 public:
     explicit TDDSprite(TComponent* AOwner);
     ~TDDSprite() override;
+    // Hides the sprite through the virtual SetVisible while a subclass can still see the call.
+    void BeforeDestruction() override;
 
     // The seventeen virtual operations, in slot order.
     virtual int16_t GetX();

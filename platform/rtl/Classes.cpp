@@ -23,8 +23,17 @@ const TClassInfo& TComponent::StaticClass() {
 }
 
 TComponent::TComponent(TComponent* AOwner) {
-    if (AOwner != nullptr)
+    if (AOwner == nullptr)
+        return;
+    try {
         AOwner->InsertComponent(this);
+    } catch (...) {
+        // A constructor that throws runs no destructor: take the half-built component back out
+        // of the owner's list, or the owner would free it a second time.
+        std::erase(AOwner->FComponents, this);
+        FOwner = nullptr;
+        throw;
+    }
 }
 
 TComponent::~TComponent() {
