@@ -3,15 +3,26 @@
 // the driver between GetDC and ReleaseDC, or a bitmap selected into a memory DC.
 #include "platform/gdi/GdiTypes.h"
 
+// Base of every GDI object (bitmaps, ...). Live objects are known by address, so a handle that
+// was never made or was already deleted is refused instead of followed.
 class TGdiObject {
 public:
-    virtual ~TGdiObject() = default;
+    TGdiObject();
+    virtual ~TGdiObject();
+    TGdiObject(const TGdiObject&) = delete;
+    TGdiObject& operator=(const TGdiObject&) = delete;
 };
+bool IsGdiObject(const TGdiObject* object);
 
 class TDeviceContext {
 public:
-    explicit TDeviceContext(const TPixelTarget& target) : FTarget(target) {}
-    TDeviceContext() = default;
+    // A DC on given pixels (a surface DC).
+    explicit TDeviceContext(const TPixelTarget& target);
+    // A memory DC: draws on whatever 8-bit bitmap is selected into it.
+    TDeviceContext();
+    ~TDeviceContext();
+    TDeviceContext(const TDeviceContext&) = delete;
+    TDeviceContext& operator=(const TDeviceContext&) = delete;
 
     // The 8-bit pixels drawn on; Pixels is null for a memory DC without an 8-bit bitmap.
     const TPixelTarget& Target() const { return FTarget; }
@@ -21,10 +32,15 @@ public:
     HBITMAP SelectedBitmap() const { return FBitmap; }
     void SetSelectedBitmap(HBITMAP b) { FBitmap = b; }
 
+    bool IsMemoryDC() const { return FMemory; }
+
 private:
     TPixelTarget FTarget;
     HBITMAP FBitmap = nullptr;
+    bool FMemory = false;
 };
+// True while dc is a live device context.
+bool IsDeviceContext(const TDeviceContext* dc);
 
 // A DC on a surface's pixels, for the DirectDraw driver's GetDC; given back by DeleteSurfaceDC.
 HDC CreateSurfaceDC(const TPixelTarget& target);
