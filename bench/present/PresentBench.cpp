@@ -1,0 +1,105 @@
+// One frame presented on the window backend's surface path (palette conversion, scaling,
+// upload, present) against a memcpy of the bytes that the present writes.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/present/BenchPicture.h"
+#include "platform/display/window/WindowDisplay.h"
+
+namespace {
+
+TWindowDisplay* gDisplay = nullptr;
+size_t gOutputBytes = 0;
+
+void BM_Present(benchmark::State& state) {
+    TBenchPicture pic;
+    for (auto _ : state)
+        gDisplay->Present(pic.Pixels.data(), pic.W, pic.W, pic.H, pic.Palette, false);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(gOutputBytes));
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    std::vector<uint8_t> from(gOutputBytes, 1);
+    std::vector<uint8_t> to(gOutputBytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), gOutputBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(gOutputBytes));
+}
+
+BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Keeps each run's time per iteration so that the ratio can be printed at the end.
+class TKeepingReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> Microseconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            Microseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+bool RunOn(const char* label, const TWindowOptions& options) {
+    std::string error;
+    std::unique_ptr<TWindowDisplay> display = TWindowDisplay::Open(options, error);
+    if (!display) {
+        std::fprintf(stderr, "bench_present: %s\n", error.c_str());
+        return false;
+    }
+    gDisplay = display.get();
+    // Show a frame and let the window settle at its final size before measuring.
+    TBenchPicture pic;
+    std::vector<uint32_t> out;
+    int32_t w = 0;
+    int32_t h = 0;
+    for (int i = 0; i < 30; ++i) {
+        TMsg m;
+        while (display->PeekMessage(m)) {
+        }
+        display->Present(pic.Pixels.data(), pic.W, pic.W, pic.H, pic.Palette, true);
+    }
+    display->ReadOutput(out, w, h);
+    gOutputBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    std::printf("== %s: output %dx%d, path %s (%s)\n", label, w, h,
+                display->Path() == TPresentPath::Gpu ? "gpu" : "surface",
+                display->PathReason().c_str());
+    std::fflush(stdout);
+    TKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double present = reporter.Microseconds["BM_Present/min_time:1.000"];
+    const double copy = reporter.Microseconds["BM_Memcpy/min_time:0.500"];
+    if (present > 0 && copy > 0)
+        std::printf("%s: present %.1f us per frame = %.2f x memcpy of its %zu output bytes "
+                    "(%.1f us)\n",
+                    label, present, present / copy, gOutputBytes, copy);
+    gDisplay = nullptr;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!HasDisplay()) {
+        std::printf("bench_present: no display (DISPLAY or WAYLAND_DISPLAY); skipped. Run it "
+                    "under Xvfb, e.g. xvfb-run -s '-screen 0 1280x1024x24' bench_present\n");
+        return 0;
+    }
+    TWindowOptions windowed;
+    windowed.Fullscreen = false;
+    windowed.Scale = 1;
+    TWindowOptions fullscreen;
+    if (!RunOn("window 1x", windowed) || !RunOn("full screen", fullscreen))
+        return 1;
+    return 0;
+}

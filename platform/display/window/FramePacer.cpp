@@ -1,0 +1,50 @@
+#include "platform/display/window/FramePacer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+int64_t MonotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+void SleepUntilNs(int64_t deadlineNs) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(deadlineNs / 1'000'000'000);
+    ts.tv_nsec = static_cast<long>(deadlineNs % 1'000'000'000);
+    // A signal cuts the sleep short; the deadline is absolute, so simply sleep again.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+int64_t FramePeriodNs(int32_t refreshHz) {
+    const int32_t hz = refreshHz > 0 ? refreshHz : 60;
+    return 1'000'000'000 / hz;
+}
+
+int64_t TFramePacer::Deadline(int64_t nowNs) {
+    if (!FStarted || nowNs - FNext > FPeriod) {
+        FStarted = true;
+        FNext = nowNs + FPeriod;
+    }
+    const int64_t wake = std::max(FNext, nowNs);
+    FNext += FPeriod;
+    return wake;
+}
+
+void TVsyncCheck::Sample(int64_t nowNs) {
+    if (FDecided)
+        return;
+    if (FCount > 0)
+        FIntervals[static_cast<size_t>(FCount - 1)] = nowNs - FLast;
+    FLast = nowNs;
+    if (++FCount <= kSamples)
+        return;
+    // The median ignores a few slow frames (start-up, a reload) and a few quick ones.
+    std::array<int64_t, kSamples> sorted = FIntervals;
+    std::nth_element(sorted.begin(), sorted.begin() + kSamples / 2, sorted.end());
+    FReal = sorted[kSamples / 2] >= FPeriod / 2;
+    FDecided = true;
+}

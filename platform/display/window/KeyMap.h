@@ -1,0 +1,16 @@
+#pragma once
+// SDL key events in the terms of the form's key handlers: virtual-key codes and modifier bits.
+#include <cstdint>
+
+#include "platform/display/DisplayBackend.h"
+
+// The virtual-key code of a key, from SDL's key code (the label under the current layout) and
+// scan code (the position); 0 for a key the game has no code for. Letters follow the label,
+// digits of the top row the position, as a Windows keyboard reports them.
+uint32_t VirtualKeyFromSdl(int32_t keycode, int32_t scancode);
+
+// KEYMOD_* bits of SDL's modifier state (either side of Shift, Alt, Ctrl).
+LPARAM KeyModBits(uint16_t sdlMod);
+
+// Enter on either the main block or the keypad (Alt+Enter toggles full screen).
+bool IsEnterKey(int32_t keycode);

@@ -1,0 +1,767 @@
+#include "platform/display/window/WindowDisplay.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+
+#include "platform/display/window/FramePacer.h"
+#include "platform/display/window/KeyMap.h"
+#include "platform/display/window/Letterbox.h"
+#include "platform/display/window/NearestScaler.h"
+#include "platform/display/window/PaletteLut.h"
+#include "platform/display/window/SdlHandles.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+constexpr int32_t kPictureWidth = 640;
+constexpr int32_t kPictureHeight = 480;
+constexpr uint32_t kPictureBpp = 8;
+// A picture larger than this is not a display picture but a fault of the caller.
+constexpr int32_t kMaxPictureSide = 16384;
+// Our own "display mode not offered" result (the DirectDraw family, 0x8876xxxx).
+constexpr int32_t kInvalidModeResult = static_cast<int32_t>(0x88760F08u);
+constexpr const char* kTitle = "lumojump";
+constexpr const char* kIconFile = "lumojump-icon.bmp";
+constexpr const char* kHeadlessHint = "; use --headless to run without a display";
+
+// Only one SDL video session per process.
+bool gOpen = false;
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// The icon beside the executable, palette index 1 or magenta transparent. No icon is no error.
+void SetIconFromFile(SDL_Window* window) {
+    const std::string folder = ExecutableFolder();
+    if (folder.empty())
+        return;
+    const std::string path = (std::filesystem::path(folder) / kIconFile).string();
+    TSdlSurface icon(SDL_LoadBMP(path.c_str()));
+    if (!icon)
+        return;
+    const Uint32 key =
+        icon->format->palette != nullptr ? 1u : SDL_MapRGB(icon->format, 255, 0, 255);
+    SDL_SetColorKey(icon.get(), SDL_TRUE, key);
+    SDL_SetWindowIcon(window, icon.get());
+}
+
+bool HasEightBitChannels(const SDL_PixelFormat* f) {
+    return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+}
+
+TChannelLayout LayoutOf(const SDL_PixelFormat* f) {
+    TChannelLayout layout;
+    layout.RShift = f->Rshift;
+    layout.GShift = f->Gshift;
+    layout.BShift = f->Bshift;
+    layout.AlphaMask = f->Amask;
+    return layout;
+}
+
+// The lookup table for any 32-bit surface format: the shifts where channels are 8 bits wide,
+// SDL's own mapping for the rest (10-bit channels on deep displays).
+void BuildSurfaceLut(const PALETTEENTRY* palette, const SDL_PixelFormat* f,
+                     uint32_t (&lut)[kPaletteSize]) {
+    if (HasEightBitChannels(f)) {
+        BuildPaletteLut(palette, LayoutOf(f), lut);
+        return;
+    }
+    for (int i = 0; i < kPaletteSize; ++i)
+        lut[i] = SDL_MapRGB(f, palette[i].peRed, palette[i].peGreen, palette[i].peBlue);
+}
+
+void FillBars(SDL_Surface* s, const TViewport& v) {
+    const Uint32 black = SDL_MapRGB(s->format, 0, 0, 0);
+    const SDL_Rect bars[] = {
+        {0, 0, s->w, v.Y},
+        {0, v.Y + v.H, s->w, s->h - (v.Y + v.H)},
+        {0, v.Y, v.X, v.H},
+        {v.X + v.W, v.Y, s->w - (v.X + v.W), v.H},
+    };
+    for (const SDL_Rect& r : bars)
+        if (r.w > 0 && r.h > 0)
+            SDL_FillRect(s, &r, black);
+}
+
+SDL_Rect ToSdlRect(const TViewport& v) {
+    return SDL_Rect{v.X, v.Y, v.W, v.H};
+}
+
+} // namespace
+
+struct TWindowDisplay::TImpl {
+    TWindowOptions Options;
+    int32_t Scale = 1;
+    bool Fullscreen = true;
+
+    // Destroyed in reverse order: texture, renderer, staging surface, window.
+    TSdlWindow Window;
+    TSdlSurface Staging; // 32-bit copy for a window surface that is not 32-bit
+    TSdlRenderer Renderer;
+    TSdlTexture Texture;
+    int32_t TextureW = 0;
+    int32_t TextureH = 0;
+    TSdlAudioDevice Audio;
+    bool AudioTried = false;
+    std::vector<int16_t> BeepSamples;
+
+    TPresentPath Path = TPresentPath::Surface;
+    std::string PathReason;
+    HWND Handle = 0;
+    bool Shown = false;
+
+    uint32_t Epoch = 0;
+    bool Available = true;
+
+    // The last picture presented, kept so that it can be shown again at any time (a toggle, an
+    // expose) without the host drawing a frame.
+    std::vector<uint8_t> Frame;
+    int32_t FrameW = 0;
+    int32_t FrameH = 0;
+    PALETTEENTRY Palette[kPaletteSize]{};
+    bool HasFrame = false;
+
+    uint32_t Lut[kPaletteSize]{};
+    TNearestScaler Scaler;
+
+    int32_t RefreshHz = 60;
+    TFramePacer Pacer;
+    bool VsyncClaimed = false;
+    TVsyncCheck Vsync;
+    int64_t LastPresentEnd = 0;
+
+    // A message taken from SDL by WaitMessage, handed out by the next PeekMessage.
+    bool Held = false;
+    TMsg HeldMsg;
+    // Exposes and size changes are coalesced into one paint, sent when the queue is empty.
+    bool PaintPending = false;
+    // The Enter release that belongs to an Alt+Enter is the toggle's, not the form's.
+    bool SwallowEnterUp = false;
+    // SDL follows a window's close with a quit event; one close message is enough.
+    bool LastWasWindowClose = false;
+
+    uint32_t Ticks() const {
+        return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicNs() / 1'000'000));
+    }
+
+    TMsg MakeMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+        TMsg msg;
+        msg.hwnd = Handle;
+        msg.message = message;
+        msg.wParam = wParam;
+        msg.lParam = lParam;
+        msg.time = Ticks();
+        return msg;
+    }
+
+    void Show() {
+        if (Shown)
+            return;
+        SDL_ShowWindow(Window.get());
+        SDL_RaiseWindow(Window.get());
+        Shown = true;
+    }
+
+    void ReadRefreshRate() {
+        SDL_DisplayMode mode{};
+        const int index = SDL_GetWindowDisplayIndex(Window.get());
+        RefreshHz =
+            SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0
+                ? mode.refresh_rate
+                : 60;
+        Pacer.SetPeriod(FramePeriodNs(RefreshHz));
+        if (VsyncClaimed && !Vsync.Decided())
+            Vsync.Start(Pacer.Period());
+    }
+
+    // ---- Drawing ----------------------------------------------------------------------------
+
+    void Draw() {
+        if (!HasFrame)
+            return;
+        if (Path == TPresentPath::Gpu)
+            DrawRenderer(true);
+        else
+            DrawSurface();
+    }
+
+    void DrawSurface() {
+        SDL_Surface* s = SDL_GetWindowSurface(Window.get());
+        if (s == nullptr)
+            return; // no surface while minimised on some systems; the next expose draws again
+        const TViewport v = LetterboxRect(s->w, s->h, FrameW, FrameH, Options.IntegerScaling);
+        if (v.Empty())
+            return;
+        if (s->format->BytesPerPixel == 4) {
+            BuildSurfaceLut(Palette, s->format, Lut);
+            Scaler.Configure(FrameW, FrameH, v.W, v.H);
+            if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+                return;
+            FillBars(s, v);
+            auto* target = static_cast<uint8_t*>(s->pixels) +
+                           static_cast<std::ptrdiff_t>(v.Y) * s->pitch +
+                           static_cast<std::ptrdiff_t>(v.X) * 4;
+            Scaler.Run(Frame.data(), FrameW, Lut, target, s->pitch);
+            if (SDL_MUSTLOCK(s))
+                SDL_UnlockSurface(s);
+        } else {
+            // A display of another depth: convert at 1:1 into a 32-bit surface and let SDL scale
+            // and convert. Rare, so simplicity beats speed here.
+            if (!Staging || Staging->w != FrameW || Staging->h != FrameH) {
+                Staging.reset(SDL_CreateRGBSurfaceWithFormat(0, FrameW, FrameH, 32,
+                                                             SDL_PIXELFORMAT_XRGB8888));
+                if (!Staging)
+                    return;
+            }
+            BuildPaletteLut(Palette, LayoutOf(Staging->format), Lut);
+            Scaler.Configure(FrameW, FrameH, FrameW, FrameH);
+            Scaler.Run(Frame.data(), FrameW, Lut, static_cast<uint8_t*>(Staging->pixels),
+                       Staging->pitch);
+            FillBars(s, v);
+            SDL_Rect dst = ToSdlRect(v);
+            SDL_BlitScaled(Staging.get(), nullptr, s, &dst);
+        }
+        SDL_UpdateWindowSurface(Window.get());
+    }
+
+    bool EnsureTexture(int32_t w, int32_t h) {
+        if (Texture && TextureW == w && TextureH == h)
+            return true;
+        Texture.reset(SDL_CreateTexture(Renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, w, h));
+        TextureW = Texture ? w : 0;
+        TextureH = Texture ? h : 0;
+        return static_cast<bool>(Texture);
+    }
+
+    void DrawRenderer(bool present) {
+        if (!EnsureTexture(FrameW, FrameH))
+            return;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(Texture.get(), nullptr, &pixels, &pitch) != 0)
+            return;
+        TChannelLayout argb;
+        argb.AlphaMask = 0xFF000000u;
+        BuildPaletteLut(Palette, argb, Lut);
+        Scaler.Configure(FrameW, FrameH, FrameW, FrameH);
+        Scaler.Run(Frame.data(), FrameW, Lut, static_cast<uint8_t*>(pixels), pitch);
+        SDL_UnlockTexture(Texture.get());
+
+        int outW = 0;
+        int outH = 0;
+        SDL_GetRendererOutputSize(Renderer.get(), &outW, &outH);
+        // The renderer's own viewport can lag behind a size change that happened while the
+        // window was hidden; ours covers the whole output, in pixels.
+        SDL_RenderSetViewport(Renderer.get(), nullptr);
+        const TViewport v = LetterboxRect(outW, outH, FrameW, FrameH, Options.IntegerScaling);
+        SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(Renderer.get());
+        if (!v.Empty()) {
+            const SDL_Rect dst = ToSdlRect(v);
+            SDL_RenderCopy(Renderer.get(), Texture.get(), nullptr, &dst);
+        }
+        if (present)
+            SDL_RenderPresent(Renderer.get());
+    }
+
+    void Pace() {
+        const int64_t now = MonotonicNs();
+        if (VsyncClaimed) {
+            if (!Vsync.Decided()) {
+                // Unpaced while deciding: a handful of frames, then the answer.
+                Vsync.Sample(now);
+                LastPresentEnd = now;
+                return;
+            }
+            if (Vsync.Real()) {
+                // The driver waits; only guard against a present that returns at once (a
+                // hidden window), which would otherwise spin.
+                const int64_t floor = LastPresentEnd + Pacer.Period() / 2;
+                if (now < floor)
+                    SleepUntilNs(floor);
+                LastPresentEnd = MonotonicNs();
+                return;
+            }
+        }
+        SleepUntilNs(Pacer.Deadline(now));
+    }
+
+    // ---- Full screen, loss ------------------------------------------------------------------
+
+    void Toggle() {
+        Fullscreen = !Fullscreen;
+        if (Fullscreen) {
+            SDL_SetWindowFullscreen(Window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            SDL_SetWindowFullscreen(Window.get(), 0);
+            SDL_SetWindowSize(Window.get(), kPictureWidth * Scale, kPictureHeight * Scale);
+            SDL_SetWindowPosition(Window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            // A window never holds the display the way full screen does.
+            Regain();
+        }
+        ReadRefreshRate();
+        Draw();
+    }
+
+    void Lose() {
+        if (!Available)
+            return;
+        Available = false;
+        ++Epoch;
+    }
+
+    void Regain() {
+        if (Available)
+            return;
+        Available = true;
+        PaintPending = true;
+    }
+
+    // Focus events are read against the window's present state, so that a stale pair (our
+    // own error dialog took the focus and gave it back) loses nothing.
+    void CheckFocus() {
+        const Uint32 flags = SDL_GetWindowFlags(Window.get());
+        const bool focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+        const bool minimized = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+        if (Fullscreen && (!focused || minimized))
+            Lose();
+        else if (focused && !minimized)
+            Regain();
+    }
+
+    // ---- Events -----------------------------------------------------------------------------
+
+    // One SDL event: true with a message for the form, false when the backend dealt with it.
+    bool Translate(const SDL_Event& e, TMsg& msg) {
+        const bool afterWindowClose = LastWasWindowClose;
+        LastWasWindowClose = false;
+        switch (e.type) {
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = e.key.keysym;
+            if (IsEnterKey(k.sym) && (k.mod & KMOD_ALT) != 0) {
+                if (e.key.repeat == 0)
+                    Toggle();
+                SwallowEnterUp = true;
+                return false;
+            }
+            const uint32_t vk = VirtualKeyFromSdl(k.sym, k.scancode);
+            if (vk == 0)
+                return false;
+            msg = MakeMessage(WM_KEYDOWN, vk, KeyModBits(k.mod));
+            return true;
+        }
+        case SDL_KEYUP: {
+            const SDL_Keysym& k = e.key.keysym;
+            if (IsEnterKey(k.sym) && SwallowEnterUp) {
+                SwallowEnterUp = false;
+                return false;
+            }
+            const uint32_t vk = VirtualKeyFromSdl(k.sym, k.scancode);
+            if (vk == 0)
+                return false;
+            msg = MakeMessage(WM_KEYUP, vk, KeyModBits(k.mod));
+            return true;
+        }
+        case SDL_RENDER_DEVICE_RESET:
+            // The GPU lost its textures: make the texture again at the next draw.
+            Texture.reset();
+            TextureW = TextureH = 0;
+            Draw();
+            return false;
+        case SDL_QUIT:
+            if (afterWindowClose)
+                return false;
+            msg = MakeMessage(WM_CLOSE, 0, 0);
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != Handle)
+                return false;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                LastWasWindowClose = true;
+                msg = MakeMessage(WM_CLOSE, 0, 0);
+                return true;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Draw();
+                PaintPending = true;
+                return false;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                ReadRefreshRate();
+                return false;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_SHOWN:
+                CheckFocus();
+                return false;
+            default:
+                return false;
+            }
+        default:
+            return false;
+        }
+    }
+
+    // ---- Sound ------------------------------------------------------------------------------
+
+    void OpenAudio() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return;
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;
+        SDL_AudioSpec have{};
+        TSdlAudioDevice device(
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE));
+        if (!device) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return;
+        }
+        // 120 ms of 880 Hz with 5 ms ramps, so it starts and ends without a click.
+        const int rate = have.freq > 0 ? have.freq : want.freq;
+        const int count = rate * 120 / 1000;
+        const int ramp = rate * 5 / 1000;
+        BeepSamples.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double envelope = std::min(
+                {1.0, static_cast<double>(i) / ramp, static_cast<double>(count - i) / ramp});
+            const double wave = std::sin(2.0 * std::numbers::pi * 880.0 * i / rate);
+            BeepSamples[static_cast<size_t>(i)] =
+                static_cast<int16_t>(std::lround(wave * envelope * 9000.0));
+        }
+        Audio = std::move(device);
+    }
+};
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+TWindowDisplay::TWindowDisplay(std::unique_ptr<TImpl> impl) : F(std::move(impl)) {
+    gOpen = true;
+}
+
+TWindowDisplay::~TWindowDisplay() {
+    F.reset(); // every SDL handle goes before SDL itself
+    SDL_Quit();
+    gOpen = false;
+}
+
+std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& options,
+                                                     std::string& error) {
+    error.clear();
+    if (options.Scale < 0 || options.Scale > kMaxWindowScale) {
+        error = "window scale " + std::to_string(options.Scale) +
+                " is out of range (1 to 8, or 0 for the largest that fits)";
+        return nullptr;
+    }
+    std::optional<TPresentPath> forced;
+    if (!ParsePresentPathOverride(std::getenv("LUMO_RENDERER"), forced)) {
+        error = "LUMO_RENDERER must be \"surface\" or \"gpu\"";
+        return nullptr;
+    }
+    if (gOpen) {
+        error = "the window display is already open";
+        return nullptr;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((driver == nullptr || *driver == '\0') && (x11 == nullptr || *x11 == '\0') &&
+        (wayland == nullptr || *wayland == '\0')) {
+        error = std::string("cannot open a window: no display (neither DISPLAY nor "
+                            "WAYLAND_DISPLAY is set)") +
+                kHeadlessHint;
+        return nullptr;
+    }
+
+    // The window surface must be plain memory (no hidden renderer behind it), and a full-screen
+    // game that loses the focus gets out of the way like an exclusive one would.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    std::string where;
+    if (driver == nullptr || *driver == '\0') {
+        // Only the window systems named in the environment: SDL would otherwise fall back to
+        // its invisible off-screen driver and the game would run unseen.
+        std::string drivers;
+        if (x11 != nullptr && *x11 != '\0') {
+            drivers = "x11";
+            where = std::string(" (DISPLAY=") + x11 + ")";
+        }
+        if (wayland != nullptr && *wayland != '\0') {
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+            where += std::string(" (WAYLAND_DISPLAY=") + wayland + ")";
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + where + kHeadlessHint;
+        SDL_Quit();
+        return nullptr;
+    }
+    // From here on the display object owns SDL: an early return quits it.
+    std::unique_ptr<TWindowDisplay> display(new TWindowDisplay(std::make_unique<TImpl>()));
+    TImpl& d = *display->F;
+    d.Options = options;
+    d.Fullscreen = options.Fullscreen;
+
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = SDL_Rect{};
+    d.Scale = options.Scale != 0
+                  ? options.Scale
+                  : DefaultWindowScale(usable.w, usable.h, kPictureWidth, kPictureHeight);
+
+    if (forced) {
+        d.Path = *forced;
+        d.PathReason = "LUMO_RENDERER";
+    } else {
+        d.Path = DetectPresentPath(d.PathReason);
+    }
+
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (d.Fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (d.Path == TPresentPath::Gpu)
+        flags |= SDL_WINDOW_OPENGL; // else the renderer makes the window again
+    d.Window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    kPictureWidth * d.Scale, kPictureHeight * d.Scale, flags));
+    if (!d.Window) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + kHeadlessHint;
+        return nullptr;
+    }
+    d.Handle = SDL_GetWindowID(d.Window.get());
+    SDL_SetWindowMinimumSize(d.Window.get(), kPictureWidth / 4, kPictureHeight / 4);
+    SetIconFromFile(d.Window.get());
+
+    if (d.Path == TPresentPath::Gpu) {
+        d.Renderer.reset(SDL_CreateRenderer(d.Window.get(), -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (d.Renderer) {
+            if (!d.EnsureTexture(kPictureWidth, kPictureHeight))
+                d.PathReason += std::string("; no streaming texture: ") + SDL_GetError();
+        } else {
+            d.PathReason += std::string("; no accelerated renderer: ") + SDL_GetError();
+        }
+        if (!d.Texture) {
+            d.Renderer.reset();
+            d.Path = TPresentPath::Surface;
+        } else {
+            SDL_RendererInfo info{};
+            d.VsyncClaimed = SDL_GetRendererInfo(d.Renderer.get(), &info) == 0 &&
+                             (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        }
+    }
+    d.ReadRefreshRate();
+    if (d.VsyncClaimed)
+        d.Vsync.Start(d.Pacer.Period());
+
+    SDL_StopTextInput();
+    SDL_ShowCursor(SDL_DISABLE); // the form asks for no cursor
+    return display;
+}
+
+// ---- Clock, messages ----------------------------------------------------------------------
+
+uint32_t TWindowDisplay::TickCount() {
+    return F->Ticks();
+}
+
+bool TWindowDisplay::PeekMessage(TMsg& msg) {
+    if (F->Held) {
+        F->Held = false;
+        msg = F->HeldMsg;
+        return true;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        if (F->Translate(e, msg))
+            return true;
+    if (F->PaintPending) {
+        F->PaintPending = false;
+        msg = F->MakeMessage(WM_PAINT, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+void TWindowDisplay::WaitMessage() {
+    while (!F->Held && !F->PaintPending) {
+        SDL_Event e;
+        if (SDL_WaitEvent(&e) == 0) {
+            // SDL cannot wait: come back after a while rather than let the loop spin.
+            SDL_Delay(10);
+            return;
+        }
+        F->Held = F->Translate(e, F->HeldMsg);
+    }
+}
+
+HWND TWindowDisplay::CreateWindowHandle() {
+    return F->Handle;
+}
+
+void TWindowDisplay::ShowWindow(HWND) {
+    F->Show();
+}
+
+// ---- DirectDraw's requests --------------------------------------------------------------------
+
+int32_t TWindowDisplay::SetCooperativeLevel(HWND, uint32_t) {
+    F->Show();
+    return 0;
+}
+
+int32_t TWindowDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
+    const bool offered = width == static_cast<uint32_t>(kPictureWidth) &&
+                         height == static_cast<uint32_t>(kPictureHeight) && bpp == kPictureBpp;
+    return offered ? 0 : kInvalidModeResult;
+}
+
+void TWindowDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                             const PALETTEENTRY* palette, bool wait) {
+    if (front == nullptr || palette == nullptr || width < 1 || height < 1 || pitch < width ||
+        width > kMaxPictureSide || height > kMaxPictureSide)
+        throw EInvalidOperation("Present: the picture cannot be read");
+    TImpl& d = *F;
+    const size_t rowBytes = static_cast<size_t>(width);
+    // Resized only when the picture's size changes, so a frame allocates nothing.
+    d.Frame.resize(rowBytes * static_cast<size_t>(height));
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(d.Frame.data() + rowBytes * static_cast<size_t>(y),
+                    front + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+    std::memcpy(d.Palette, palette, sizeof d.Palette);
+    d.FrameW = width;
+    d.FrameH = height;
+    d.HasFrame = true;
+    d.Show();
+    d.Draw();
+    if (wait)
+        d.Pace();
+}
+
+void TWindowDisplay::FlipToGDISurface() {
+    F->Draw();
+}
+
+uint32_t TWindowDisplay::LossEpoch() {
+    return F->Epoch;
+}
+
+bool TWindowDisplay::DisplayAvailable() {
+    return F->Available;
+}
+
+// ---- Dialog, sound ------------------------------------------------------------------------------
+
+void TWindowDisplay::ShowErrorDialog(const std::string& message) {
+    TImpl& d = *F;
+    // The box takes the focus: the game must stay where it is under it, not be minimised.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_Window* parent = d.Shown ? d.Window.get() : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), parent) != 0)
+        std::fprintf(stderr, "error: %s\n", message.c_str());
+    // Take in the focus changes the box caused while minimising is still off.
+    SDL_PumpEvents();
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    d.Pacer.Restart();
+}
+
+void TWindowDisplay::Beep() {
+    TImpl& d = *F;
+    if (!d.AudioTried) {
+        d.AudioTried = true;
+        d.OpenAudio();
+    }
+    if (!d.Audio)
+        return;
+    SDL_ClearQueuedAudio(d.Audio.Get());
+    SDL_QueueAudio(d.Audio.Get(), d.BeepSamples.data(),
+                   static_cast<Uint32>(d.BeepSamples.size() * sizeof(int16_t)));
+    SDL_PauseAudioDevice(d.Audio.Get(), 0);
+}
+
+// ---- State ------------------------------------------------------------------------------------
+
+bool TWindowDisplay::Fullscreen() const {
+    return F->Fullscreen;
+}
+
+void TWindowDisplay::ToggleFullscreen() {
+    F->Toggle();
+}
+
+TPresentPath TWindowDisplay::Path() const {
+    return F->Path;
+}
+
+const std::string& TWindowDisplay::PathReason() const {
+    return F->PathReason;
+}
+
+int32_t TWindowDisplay::RefreshRate() const {
+    return F->RefreshHz;
+}
+
+bool TWindowDisplay::PacedByVsync() const {
+    return F->VsyncClaimed && F->Vsync.Decided() && F->Vsync.Real();
+}
+
+int32_t TWindowDisplay::WindowScale() const {
+    return F->Scale;
+}
+
+bool TWindowDisplay::ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+    TImpl& d = *F;
+    if (!d.HasFrame)
+        return false;
+    if (d.Path == TPresentPath::Gpu) {
+        // The back buffer is undefined after a present: draw, read, then present.
+        d.DrawRenderer(false);
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(d.Renderer.get(), &w, &h);
+        pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        const bool ok = SDL_RenderReadPixels(d.Renderer.get(), nullptr, SDL_PIXELFORMAT_XRGB8888,
+                                             pixels.data(), w * 4) == 0;
+        SDL_RenderPresent(d.Renderer.get());
+        width = w;
+        height = h;
+        return ok;
+    }
+    d.DrawSurface();
+    SDL_Surface* s = SDL_GetWindowSurface(d.Window.get());
+    if (s == nullptr)
+        return false;
+    width = s->w;
+    height = s->h;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    TSdlSurface copy(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_XRGB8888, 0));
+    if (!copy)
+        return false;
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width),
+                    static_cast<const uint8_t*>(copy->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * copy->pitch,
+                    static_cast<size_t>(width) * 4);
+    for (uint32_t& p : pixels)
+        p &= 0x00FFFFFFu;
+    return true;
+}

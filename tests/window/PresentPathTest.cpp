@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/display/window/PresentPath.h"
+#include "platform/display/window/WindowDisplay.h"
+
+namespace {
+
+TEST(PresentPath, SoftwareRasterisersAreKnownByName) {
+    struct {
+        const char* Renderer;
+        bool Software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Intel(R) HD Graphics (Software Rasterizer)", true},
+        {"Mesa X11 swrast", true},
+        {"", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSoftwareGlRenderer(c.Renderer), c.Software) << c.Renderer;
+}
+
+TEST(PresentPath, OverrideIsSurfaceGpuOrNothing) {
+    std::optional<TPresentPath> path;
+    EXPECT_TRUE(ParsePresentPathOverride(nullptr, path));
+    EXPECT_FALSE(path);
+    EXPECT_TRUE(ParsePresentPathOverride("", path));
+    EXPECT_FALSE(path);
+    EXPECT_TRUE(ParsePresentPathOverride("surface", path));
+    EXPECT_EQ(path, TPresentPath::Surface);
+    EXPECT_TRUE(ParsePresentPathOverride("gpu", path));
+    EXPECT_EQ(path, TPresentPath::Gpu);
+    EXPECT_FALSE(ParsePresentPathOverride("GPU", path));
+    EXPECT_FALSE(ParsePresentPathOverride("opengl", path));
+}
+
+// Sets or unsets an environment variable for the life of the object.
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : FName(name) {
+        if (const char* old = std::getenv(name))
+            FOld = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvVar() {
+        if (FOld)
+            setenv(FName, FOld->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+TEST(WindowDisplayOpen, WithoutADisplaySaysSoAndPointsToHeadless) {
+    TEnvVar x11("DISPLAY", nullptr);
+    TEnvVar wayland("WAYLAND_DISPLAY", nullptr);
+    TEnvVar driver("SDL_VIDEODRIVER", nullptr);
+    std::string error;
+    EXPECT_EQ(TWindowDisplay::Open(TWindowOptions{}, error), nullptr);
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+TEST(WindowDisplayOpen, RefusesBadOptionsBeforeTouchingTheDisplay) {
+    std::string error;
+    TWindowOptions options;
+    options.Scale = 9;
+    EXPECT_EQ(TWindowDisplay::Open(options, error), nullptr);
+    EXPECT_NE(error.find("scale 9"), std::string::npos) << error;
+    options.Scale = -1;
+    EXPECT_EQ(TWindowDisplay::Open(options, error), nullptr);
+    EXPECT_NE(error.find("scale -1"), std::string::npos) << error;
+
+    TEnvVar renderer("LUMO_RENDERER", "vulkan");
+    EXPECT_EQ(TWindowDisplay::Open(TWindowOptions{}, error), nullptr);
+    EXPECT_NE(error.find("LUMO_RENDERER"), std::string::npos) << error;
+}
+
+} // namespace

@@ -1,0 +1,479 @@
+// The window backend on a private Xvfb server (1280x1024, no window manager).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sys/resource.h>
+#include <thread>
+
+#include "platform/display/window/Letterbox.h"
+#include "platform/display/window/NearestScaler.h"
+#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowTestEvents.h"
+#include "platform/rtl/Exceptions.h"
+#include "tests/window/XvfbServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using windowtest::Modifiers;
+using windowtest::PushKey;
+using windowtest::PushWindowEvent;
+using windowtest::TModifier;
+using windowtest::TWindowEvent;
+
+constexpr int32_t kDesktopW = 1280;
+constexpr int32_t kDesktopH = 1024;
+
+class TEnvVar {
+public:
+    TEnvVar(const char* name, const char* value) : FName(name) {
+        if (const char* old = std::getenv(name))
+            FOld = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~TEnvVar() {
+        if (FOld)
+            setenv(FName, FOld->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+// A 640x480 picture whose rows are padded (pitch above the width) and whose palette has no
+// black, so that the bars cannot be mistaken for the picture.
+struct TTestPicture {
+    static constexpr int32_t W = 640;
+    static constexpr int32_t H = 480;
+    static constexpr int32_t Pitch = 656;
+    std::vector<uint8_t> Pixels = std::vector<uint8_t>(static_cast<size_t>(Pitch * H), 0);
+    PALETTEENTRY Palette[256];
+
+    TTestPicture() {
+        for (int i = 0; i < 256; ++i)
+            Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+                          static_cast<uint8_t>(i * 7 + 1), 0};
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                Pixels[static_cast<size_t>(y * Pitch + x)] = static_cast<uint8_t>(x / 3 + y * 5);
+    }
+    uint32_t Rgb(int32_t x, int32_t y) const {
+        const PALETTEENTRY& e = Palette[Pixels[static_cast<size_t>(y * Pitch + x)]];
+        return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+    }
+    void Show(TWindowDisplay& d, bool wait = false) const {
+        d.Present(Pixels.data(), Pitch, W, H, Palette, wait);
+    }
+};
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Every message that arrives within the time given (the backend also acts on the events it
+// keeps to itself while this runs).
+std::vector<TMsg> Pump(TWindowDisplay& d, std::chrono::milliseconds time) {
+    std::vector<TMsg> got;
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        TMsg m;
+        if (d.PeekMessage(m))
+            got.push_back(m);
+        else
+            std::this_thread::sleep_for(5ms);
+    }
+    return got;
+}
+
+// Pumps until the condition holds, at most two seconds.
+bool PumpUntil(TWindowDisplay& d, const std::function<bool()>& done,
+               std::vector<TMsg>* got = nullptr) {
+    for (int i = 0; i < 100; ++i) {
+        if (done())
+            return true;
+        std::vector<TMsg> more = Pump(d, 20ms);
+        if (got != nullptr)
+            got->insert(got->end(), more.begin(), more.end());
+    }
+    return done();
+}
+
+int CountMessages(const std::vector<TMsg>& msgs, UINT message) {
+    int n = 0;
+    for (const TMsg& m : msgs)
+        n += m.message == message ? 1 : 0;
+    return n;
+}
+
+class WindowDisplayTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Server = std::make_unique<TXvfbServer>();
+        if (!Server->Start(kDesktopW, kDesktopH, StartError)) {
+            Server.reset();
+            return;
+        }
+        setenv("DISPLAY", Server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("LUMO_RENDERER");
+    }
+    static void TearDownTestSuite() { Server.reset(); }
+
+    void SetUp() override {
+        if (!Server)
+            GTEST_SKIP() << "the window backend's tests need an X server of their own: "
+                         << StartError << " (apt-get install xvfb)";
+    }
+
+    static std::unique_ptr<TWindowDisplay> OpenDisplay(bool fullscreen, int32_t scale = 1,
+                                                       bool integer = false) {
+        TWindowOptions options;
+        options.Fullscreen = fullscreen;
+        options.Scale = scale;
+        options.IntegerScaling = integer;
+        std::string error;
+        std::unique_ptr<TWindowDisplay> d = TWindowDisplay::Open(options, error);
+        EXPECT_NE(d, nullptr) << error;
+        return d;
+    }
+
+    // The output shows the picture scaled into the letterbox and black everywhere else.
+    static void ExpectPicture(TWindowDisplay& d, const TTestPicture& pic, int32_t outW,
+                              int32_t outH, bool integer = false) {
+        std::vector<uint32_t> px;
+        int32_t w = 0;
+        int32_t h = 0;
+        ASSERT_TRUE(PumpUntil(d, [&] { return d.ReadOutput(px, w, h) && w == outW && h == outH; }))
+            << "output " << w << "x" << h << ", expected " << outW << "x" << outH;
+        const TViewport v = LetterboxRect(w, h, pic.W, pic.H, integer);
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t got =
+                    px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+                const bool inside = x >= v.X && y >= v.Y && x < v.X + v.W && y < v.Y + v.H;
+                const uint32_t want =
+                    inside ? pic.Rgb(TNearestScaler::SourceIndex(x - v.X, pic.W, v.W),
+                                     TNearestScaler::SourceIndex(y - v.Y, pic.H, v.H))
+                           : 0u;
+                ASSERT_EQ(got, want) << "at " << x << "," << y;
+            }
+        }
+    }
+
+    static inline std::unique_ptr<TXvfbServer> Server;
+    static inline std::string StartError;
+};
+
+TEST_F(WindowDisplayTest, AWindowShowsThePictureAtItsScale) {
+    const TTestPicture pic;
+    for (int32_t scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto d = OpenDisplay(false, scale);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Path(), TPresentPath::Surface) << d->PathReason(); // no GPU under Xvfb
+        EXPECT_EQ(d->WindowScale(), scale);
+        EXPECT_FALSE(d->Fullscreen());
+        pic.Show(*d);
+        ExpectPicture(*d, pic, 640 * scale, 480 * scale);
+    }
+}
+
+TEST_F(WindowDisplayTest, DefaultScaleIsTheLargestThatFitsTheDesktop) {
+    auto d = OpenDisplay(false, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->WindowScale(), 2);
+}
+
+TEST_F(WindowDisplayTest, FullScreenFillsTheDesktopWithBlackBars) {
+    const TTestPicture pic;
+    auto d = OpenDisplay(true);
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->Fullscreen());
+    pic.Show(*d);
+    ExpectPicture(*d, pic, kDesktopW, kDesktopH); // 1280x960, bars of 32 rows
+}
+
+// In a window only: Mesa's software GL under Xvfb without a window manager keeps its drawable
+// at the old size when SDL makes the window full screen, which is not what this test is about.
+TEST_F(WindowDisplayTest, TheGpuPathShowsTheSamePicture) {
+    TEnvVar renderer("LUMO_RENDERER", "gpu");
+    const TTestPicture pic;
+    for (int32_t scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        auto d = OpenDisplay(false, scale);
+        ASSERT_NE(d, nullptr);
+        if (d->Path() != TPresentPath::Gpu)
+            GTEST_SKIP() << "no accelerated renderer here: " << d->PathReason();
+        pic.Show(*d);
+        ExpectPicture(*d, pic, 640 * scale, 480 * scale);
+    }
+}
+
+TEST_F(WindowDisplayTest, WaitPacesAtTheRefreshWithoutBurningACore) {
+    const TTestPicture pic;
+    for (const char* path : {"surface", "gpu"}) {
+        SCOPED_TRACE(path);
+        TEnvVar renderer("LUMO_RENDERER", path);
+        auto d = OpenDisplay(true);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->RefreshRate(), 60); // Xvfb reports none
+        pic.Show(*d, true);
+        Pump(*d, 100ms);
+        const double cpu0 = CpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        int frames = 0;
+        while (std::chrono::steady_clock::now() - t0 < 1s) {
+            TMsg m;
+            while (d->PeekMessage(m)) {
+            }
+            pic.Show(*d, true);
+            ++frames;
+        }
+        const double cpu = CpuSeconds() - cpu0;
+        EXPECT_GE(frames, 50);
+        EXPECT_LE(frames, 75);
+        EXPECT_LT(cpu, 0.5) << "a paced loop must not spin";
+    }
+}
+
+TEST_F(WindowDisplayTest, KeyPressesBecomeKeyMessages) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    Pump(*d, 200ms);
+    const HWND h = d->CreateWindowHandle();
+    struct {
+        const char* Name;
+        bool Down;
+        uint16_t Mods;
+        UINT Message;
+        WPARAM Vk;
+        LPARAM Bits;
+    } cases[] = {
+        {"Space", true, 0, WM_KEYDOWN, 32, 0},
+        {"Space", false, 0, WM_KEYUP, 32, 0},
+        {"Escape", true, 0, WM_KEYDOWN, 27, 0},
+        {"F12", true, Modifiers({TModifier::LeftCtrl}), WM_KEYDOWN, 123, KEYMOD_CTRL},
+        {"A", true, Modifiers({TModifier::RightShift}), WM_KEYDOWN, 65, KEYMOD_SHIFT},
+        {"Return", true, 0, WM_KEYDOWN, 13, 0},
+        {"Down", false, Modifiers({TModifier::LeftShift, TModifier::LeftCtrl}), WM_KEYUP, 40,
+         KEYMOD_SHIFT | KEYMOD_CTRL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(PushKey(h, c.Down, c.Name, c.Mods));
+        TMsg m;
+        ASSERT_TRUE(d->PeekMessage(m));
+        EXPECT_EQ(m.message, c.Message);
+        EXPECT_EQ(m.wParam, c.Vk);
+        EXPECT_EQ(m.lParam, c.Bits);
+        EXPECT_EQ(m.hwnd, h);
+        EXPECT_LE(d->TickCount() - m.time, 1000u);
+        EXPECT_FALSE(d->PeekMessage(m));
+    }
+    // A key without a code reaches nobody.
+    ASSERT_TRUE(PushKey(h, true, "Volume Up"));
+    TMsg m;
+    EXPECT_FALSE(d->PeekMessage(m));
+}
+
+TEST_F(WindowDisplayTest, AltEnterTogglesAndKeepsThePicture) {
+    const TTestPicture pic;
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    pic.Show(*d);
+    Pump(*d, 200ms);
+    const HWND h = d->CreateWindowHandle();
+    const uint16_t alt = Modifiers({TModifier::LeftAlt});
+
+    for (bool fullscreen : {true, false}) {
+        SCOPED_TRACE(fullscreen);
+        ASSERT_TRUE(PushKey(h, true, "Return", alt));
+        ASSERT_TRUE(PushKey(h, true, "Return", alt, true)); // auto-repeat does not toggle back
+        ASSERT_TRUE(PushKey(h, false, "Return", alt));
+        const std::vector<TMsg> got = Pump(*d, 300ms);
+        EXPECT_EQ(CountMessages(got, WM_KEYDOWN), 0);
+        EXPECT_EQ(CountMessages(got, WM_KEYUP), 0);
+        EXPECT_EQ(d->Fullscreen(), fullscreen);
+        // No new frame: the backend shows the last one again at the new size.
+        ExpectPicture(*d, pic, fullscreen ? kDesktopW : 640, fullscreen ? kDesktopH : 480);
+    }
+    // Enter on the keypad toggles too; Enter without Alt is a key for the form.
+    ASSERT_TRUE(PushKey(h, true, "Keypad Enter", Modifiers({TModifier::RightAlt})));
+    Pump(*d, 100ms);
+    EXPECT_TRUE(d->Fullscreen());
+    ASSERT_TRUE(PushKey(h, true, "Return"));
+    const std::vector<TMsg> got = Pump(*d, 100ms);
+    ASSERT_EQ(CountMessages(got, WM_KEYDOWN), 1);
+    EXPECT_TRUE(d->Fullscreen());
+}
+
+TEST_F(WindowDisplayTest, CloseButtonOrQuitGivesOneCloseMessage) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    Pump(*d, 200ms);
+    const HWND h = d->CreateWindowHandle();
+    // Closing the last window: SDL sends the window's close and then a quit.
+    ASSERT_TRUE(PushWindowEvent(h, TWindowEvent::Close));
+    ASSERT_TRUE(windowtest::PushQuit());
+    std::vector<TMsg> got = Pump(*d, 100ms);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, WM_CLOSE);
+    // A quit on its own (a signal, the session ending).
+    ASSERT_TRUE(windowtest::PushQuit());
+    got = Pump(*d, 100ms);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].message, WM_CLOSE);
+}
+
+TEST_F(WindowDisplayTest, ExposesAndResizesBecomeOnePaintAfterTheInput) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    Pump(*d, 200ms);
+    const HWND h = d->CreateWindowHandle();
+    ASSERT_TRUE(PushWindowEvent(h, TWindowEvent::Exposed));
+    ASSERT_TRUE(PushWindowEvent(h, TWindowEvent::SizeChanged));
+    ASSERT_TRUE(PushKey(h, true, "Space"));
+    ASSERT_TRUE(PushWindowEvent(h, TWindowEvent::Exposed));
+    const std::vector<TMsg> got = Pump(*d, 100ms);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].message, WM_KEYDOWN);
+    EXPECT_EQ(got[1].message, WM_PAINT);
+    EXPECT_EQ(got[1].hwnd, h);
+}
+
+TEST_F(WindowDisplayTest, FullScreenLosesTheDisplayWhileAnotherWindowHasTheFocus) {
+    const TTestPicture pic;
+    auto d = OpenDisplay(true);
+    ASSERT_NE(d, nullptr);
+    pic.Show(*d);
+    const HWND h = d->CreateWindowHandle();
+    if (!PumpUntil(*d, [&] { return windowtest::HasFocus(h); }))
+        GTEST_SKIP() << "the window never got the input focus on this X server";
+    ASSERT_TRUE(d->DisplayAvailable());
+    const uint32_t epoch = d->LossEpoch();
+    {
+        windowtest::TFocusThief thief;
+        ASSERT_TRUE(thief.Ok());
+        ASSERT_TRUE(PumpUntil(*d, [&] { return !d->DisplayAvailable(); }));
+        EXPECT_EQ(d->LossEpoch(), epoch + 1);
+        Pump(*d, 100ms);
+        EXPECT_FALSE(d->DisplayAvailable()); // still lost while the other window has the focus
+        EXPECT_EQ(d->LossEpoch(), epoch + 1);
+    }
+    windowtest::GiveFocus(h);
+    std::vector<TMsg> got;
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return d->DisplayAvailable(); }, &got));
+    const std::vector<TMsg> more = Pump(*d, 100ms);
+    got.insert(got.end(), more.begin(), more.end());
+    EXPECT_GE(CountMessages(got, WM_PAINT), 1) << "the host must hear that it can redraw";
+    EXPECT_EQ(d->LossEpoch(), epoch + 1);
+}
+
+TEST_F(WindowDisplayTest, AWindowKeepsItsSurfacesWhenItLosesTheFocus) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    const HWND h = d->CreateWindowHandle();
+    TTestPicture().Show(*d);
+    if (!PumpUntil(*d, [&] { return windowtest::HasFocus(h); }))
+        GTEST_SKIP() << "the window never got the input focus on this X server";
+    const uint32_t epoch = d->LossEpoch();
+    windowtest::TFocusThief thief;
+    ASSERT_TRUE(thief.Ok());
+    ASSERT_TRUE(PumpUntil(*d, [&] { return !windowtest::HasFocus(h); }));
+    Pump(*d, 100ms);
+    EXPECT_TRUE(d->DisplayAvailable());
+    EXPECT_EQ(d->LossEpoch(), epoch);
+}
+
+TEST_F(WindowDisplayTest, WaitMessageSleepsUntilAnEventAndKeepsIt) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    Pump(*d, 300ms);
+    const HWND h = d->CreateWindowHandle();
+    std::thread pusher([h] {
+        std::this_thread::sleep_for(300ms);
+        PushKey(h, true, "Space");
+    });
+    const double cpu0 = CpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    d->WaitMessage();
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    const double cpu = CpuSeconds() - cpu0;
+    pusher.join();
+    EXPECT_GE(waited, 250ms);
+    EXPECT_LT(cpu, 0.05) << "waiting must not spin";
+    TMsg m;
+    ASSERT_TRUE(d->PeekMessage(m));
+    EXPECT_EQ(m.message, WM_KEYDOWN);
+    EXPECT_EQ(m.wParam, 32u);
+    EXPECT_FALSE(d->PeekMessage(m));
+}
+
+TEST_F(WindowDisplayTest, OffersOnlyTheGamesModeAndRefusesUnreadablePictures) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->SetCooperativeLevel(d->CreateWindowHandle(), 0x11), 0);
+    EXPECT_EQ(d->SetDisplayMode(640, 480, 8), 0);
+    EXPECT_NE(d->SetDisplayMode(800, 600, 8), 0);
+    EXPECT_NE(d->SetDisplayMode(640, 480, 16), 0);
+    EXPECT_NE(d->SetDisplayMode(0, 0, 0), 0);
+
+    const TTestPicture pic;
+    EXPECT_THROW(d->Present(nullptr, 640, 640, 480, pic.Palette, false), EInvalidOperation);
+    EXPECT_THROW(d->Present(pic.Pixels.data(), 640, 640, 480, nullptr, false), EInvalidOperation);
+    EXPECT_THROW(d->Present(pic.Pixels.data(), 639, 640, 480, pic.Palette, false),
+                 EInvalidOperation);
+    EXPECT_THROW(d->Present(pic.Pixels.data(), 640, 0, 480, pic.Palette, false), EInvalidOperation);
+    // The last good picture stays.
+    pic.Show(*d);
+    EXPECT_THROW(d->Present(pic.Pixels.data(), 640, 640, -1, pic.Palette, false),
+                 EInvalidOperation);
+    ExpectPicture(*d, pic, 640, 480);
+    d->FlipToGDISurface();
+    ExpectPicture(*d, pic, 640, 480);
+}
+
+TEST_F(WindowDisplayTest, OneAtATimeTicksAndBeep) {
+    auto d = OpenDisplay(false);
+    ASSERT_NE(d, nullptr);
+    std::string error;
+    EXPECT_EQ(TWindowDisplay::Open(TWindowOptions{}, error), nullptr);
+    EXPECT_NE(error.find("already open"), std::string::npos) << error;
+
+    const uint32_t t0 = d->TickCount();
+    std::this_thread::sleep_for(50ms);
+    const uint32_t dt = d->TickCount() - t0;
+    EXPECT_GE(dt, 49u);
+    EXPECT_LT(dt, 1000u);
+
+    d->Beep(); // with or without a sound device, never a failure
+    d->Beep();
+    d.reset();
+    EXPECT_NE(OpenDisplay(false), nullptr); // closing gives SDL back
+}
+
+TEST_F(WindowDisplayTest, AnUnreachableDisplayGivesSdlsReason) {
+    TEnvVar display("DISPLAY", ":9997");
+    TEnvVar driver("SDL_VIDEODRIVER", nullptr);
+    std::string error;
+    EXPECT_EQ(TWindowDisplay::Open(TWindowOptions{}, error), nullptr);
+    EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+} // namespace
