@@ -9,6 +9,12 @@
 
 #include "platform/gdi/Dib.h"
 
+// biCompression values that are read.
+constexpr uint32_t BI_RGB = 0;
+constexpr uint32_t BI_RLE8 = 1;
+constexpr uint32_t BI_RLE4 = 2;
+constexpr uint32_t BI_BITFIELDS = 3;
+
 enum class TBmpStatus {
     Ok,
     Truncated,      // a header, mask, colour table, row or RLE code runs past the data

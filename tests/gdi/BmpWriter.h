@@ -6,12 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gdi/BmpDecoder.h" // BI_ compression values
 #include "platform/gdi/GdiTypes.h"
-
-constexpr uint32_t BI_RGB = 0;
-constexpr uint32_t BI_RLE8 = 1;
-constexpr uint32_t BI_RLE4 = 2;
-constexpr uint32_t BI_BITFIELDS = 3;
 
 struct TBmpSpec {
     uint32_t HeaderSize = 40; // 12 writes the OS/2 core header and a 3-byte colour table
