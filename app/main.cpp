@@ -1,11 +1,152 @@
+// The main program: reads the command line, opens the display (a window, or the headless one),
+// creates the game form as the main form and runs the application.
+#include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/Trace.h"
+#include "game/Form1.h"
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/headless/Screenshot.h"
+#include "platform/display/headless/Script.h"
+#include "platform/display/window/WindowDisplay.h"
+#include "platform/forms/Application.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "lumojump: %s\n", message.c_str());
+    return 2;
+}
+
+// The front surface after the last flip, through its palette; black when there is none.
+TFrame ReadFrontSurface(TLumoform* form) {
+    TFrame frame;
+    frame.Width = 640;
+    frame.Height = 480;
+    frame.Pixels.assign(static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height), 0);
+    IDirectDrawSurface* front = form != nullptr ? form->Primary() : nullptr;
+    HDC dc = nullptr;
+    if (front == nullptr || front->GetDC(&dc) != DD_OK)
+        return frame;
+    const TPixelTarget& t = dc->Target();
+    if (t.Pixels != nullptr && t.Palette != nullptr && t.Width == frame.Width &&
+        t.Height == frame.Height) {
+        for (int32_t y = 0; y < t.Height; ++y)
+            for (int32_t x = 0; x < t.Width; ++x) {
+                const PALETTEENTRY& e =
+                    t.Palette[t.Pixels[static_cast<size_t>(y) * static_cast<size_t>(t.Pitch) +
+                                       static_cast<size_t>(x)]];
+                frame.Pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.Width) +
+                             static_cast<size_t>(x)] =
+                    (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+            }
+    }
+    front->ReleaseDC(dc);
+    return frame;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("lumojump %s\n", LUMO_VERSION);
+    const TCommandLineResult parsed = ParseCommandLine(argc, argv);
+    if (!parsed.Ok)
+        return Fail(parsed.Error);
+    const TCommandLine& options = parsed.Options;
+    if (options.Help) {
+        std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    std::printf("lumojump %s: the game is not built yet\n", LUMO_VERSION);
-    return 0;
+    if (options.Version) {
+        std::printf("%s\n", VersionText().c_str());
+        return 0;
+    }
+
+    std::unique_ptr<IDisplayBackend> display;
+    THeadlessDisplay* headless = nullptr;
+    if (options.Headless) {
+        std::optional<TScript> script;
+        if (!options.Script.empty()) {
+            try {
+                script = LoadScript(options.Script);
+            } catch (const Exception& e) {
+                std::fprintf(stderr, "%s\n", e.Message().c_str());
+                return 2;
+            }
+        }
+        auto h = MakeHeadless(script ? &*script : nullptr);
+        headless = h.get();
+        display = std::move(h);
+    } else {
+        TWindowOptions windowOptions;
+        windowOptions.Fullscreen = !options.Windowed;
+        windowOptions.Scale = static_cast<int32_t>(options.Scale);
+        windowOptions.IntegerScaling = options.IntegerScaling;
+        std::string error;
+        display = TWindowDisplay::Open(windowOptions, error);
+        if (!display)
+            return Fail(error);
+    }
+    SetCurrentDisplay(display.get());
+
+    std::FILE* traceOut = nullptr;
+    if (options.Trace == "-") {
+        traceOut = stdout;
+    } else if (!options.Trace.empty()) {
+        traceOut = std::fopen(options.Trace.c_str(), "wb");
+        if (traceOut == nullptr)
+            return Fail("cannot write the trace file " + options.Trace);
+    }
+    TFrameTrace trace(traceOut, options.Frames);
+    TFrame picture;
+    double loopSeconds = 0.0;
+
+    const int code = RunMain([&] {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        if (Form1 != nullptr)
+            Form1->SetFrameObserver(&trace);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            Application->Run();
+        } catch (...) {
+            loopSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!options.Screenshot.empty() && headless == nullptr)
+                picture = ReadFrontSurface(Form1);
+            throw;
+        }
+        loopSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!options.Screenshot.empty() && headless == nullptr)
+            picture = ReadFrontSurface(Form1);
+    });
+
+    if (traceOut != nullptr) {
+        std::fflush(traceOut);
+        if (traceOut != stdout)
+            std::fclose(traceOut);
+    }
+    int result = code;
+    if (!options.Screenshot.empty()) {
+        try {
+            WriteScreenshot(options.Screenshot, headless != nullptr ? headless->Frame() : picture);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "lumojump: %s\n", e.Message().c_str());
+            if (result == 0)
+                result = 1;
+        }
+    }
+    if (options.Timedemo) {
+        const double rate =
+            loopSeconds > 0.0 ? static_cast<double>(trace.Frames()) / loopSeconds : 0.0;
+        std::printf("timedemo: %llu frames, %.3f s, %.1f frames/s\n",
+                    static_cast<unsigned long long>(trace.Frames()), loopSeconds, rate);
+    }
+    SetCurrentDisplay(nullptr);
+    return result;
 }

@@ -28,8 +28,11 @@ void TBrush::Changed() {
 }
 
 void TBrush::SetColor(TColor Value) {
-    if (Value != FColor) {
+    // A colour is given to be painted with: a clear brush becomes solid again, so that
+    // "colour, fill, clear style, text" can be repeated on the same canvas.
+    if (Value != FColor || FStyle == bsClear) {
         FColor = Value;
+        FStyle = bsSolid;
         Changed();
     }
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The frame trace: one JSON line per completed frame, and the frame limit of --frames.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "host/Lumoform.h"
+
+class TForm1;
+
+class TFrameTrace : public IFrameObserver {
+public:
+    // Out may be null (no trace, only counting). FrameLimit 0: no limit.
+    TFrameTrace(std::FILE* Out, uint32_t FrameLimit);
+
+    void FrameDone(TLumoform& Form) override;
+    uint64_t Frames() const { return FFrames; }
+
+    // The line for one frame, without its newline (exposed for tests).
+    static void FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string& Line);
+
+private:
+    std::FILE* FOut;
+    uint32_t FFrameLimit;
+    uint64_t FFrames = 0;
+    std::string FLine;
+};

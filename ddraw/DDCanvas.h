@@ -1,0 +1,28 @@
+#pragma once
+// TDDCanvas: a framework canvas on a DirectDraw surface. It borrows the surface's device context
+// when a drawing operation first needs one and gives it back on Release.
+#include "ddraw/DirectDraw.h"
+#include "platform/graphics/Canvas.h"
+
+class TDDCanvas : public TCanvas {
+    LUMO_CLASS_INFO
+public:
+    // Raises on a null surface. The canvas takes no reference on the surface: it must outlive
+    // the canvas.
+    explicit TDDCanvas(IDirectDrawSurface* Surface);
+    ~TDDCanvas() override;
+
+    // Gives the device context back to the surface, if one is held.
+    void Release();
+    // True while the surface is not lost.
+    bool SurfaceValid();
+
+    IDirectDrawSurface* Surface() const { return FSurface; }
+
+protected:
+    void CreateHandle() override;
+
+private:
+    IDirectDrawSurface* FSurface = nullptr;
+    HDC FDC = nullptr;
+};

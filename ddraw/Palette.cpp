@@ -1,0 +1,128 @@
+#include "ddraw/Palette.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/Resources.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileStream.h"
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kPaletteBytes = 256 * 4;
+
+struct TInfoHeader {
+    int32_t biSize = 0;
+    uint16_t biBitCount = 0;
+    uint32_t biClrUsed = 0;
+};
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// Fields are read from the 40 raw header bytes, which the caller cleared before reading.
+TInfoHeader ParseInfoHeader(const uint8_t* raw) {
+    TInfoHeader h;
+    h.biSize = static_cast<int32_t>(ReadU32(raw));
+    h.biBitCount = static_cast<uint16_t>(raw[14] | (raw[15] << 8));
+    h.biClrUsed = ReadU32(raw + 32);
+    return h;
+}
+
+// biClrUsed, or 1 shl biBitCount when it is 0; never more than the 256 entries there are.
+int32_t ColourCount(const TInfoHeader& h) {
+    int32_t n = static_cast<int32_t>(h.biClrUsed);
+    if (h.biClrUsed == 0)
+        n = 1 << h.biBitCount;
+    return std::min(n, 256);
+}
+
+void FromResource(HRSRC resource, TPaletteEntries& entries) {
+    HGLOBAL handle = LoadResource(nullptr, resource);
+    const auto* data = static_cast<const uint8_t*>(LockResource(handle));
+    const size_t size = SizeofResource(nullptr, resource);
+    if (data == nullptr || size < kInfoHeaderSize)
+        return;
+    const TInfoHeader h = ParseInfoHeader(data);
+    if (h.biSize < 40 || h.biBitCount > 8)
+        return;
+    // The colour table follows the whole header, as the bitmap format places it; and no entry is
+    // read past the end of the resource.
+    const size_t tableOffset = static_cast<size_t>(h.biSize);
+    if (tableOffset > size)
+        return;
+    const int32_t available = static_cast<int32_t>(std::min<size_t>((size - tableOffset) / 4, 256));
+    const int32_t n = std::min(ColourCount(h), available);
+    for (int32_t j = 0; j < n; ++j) {
+        const uint8_t* q = data + tableOffset + 4 * static_cast<size_t>(j);
+        entries[static_cast<size_t>(j)] = PALETTEENTRY{q[2], q[1], q[0], 0};
+    }
+}
+
+// The file's reads, as a stream delivers them: a short read leaves the rest as it was.
+void ApplyFileReads(const uint8_t* header, const uint8_t* info, const uint8_t* table,
+                    size_t tableBytes, TPaletteEntries& entries) {
+    (void)header; // read as a whole; none of its fields is used
+    std::memcpy(entries.data(), table, tableBytes);
+    const TInfoHeader h = ParseInfoHeader(info);
+    if (h.biSize != 40 || h.biBitCount > 8)
+        return;
+    const int32_t n = ColourCount(h);
+    for (int32_t j = 0; j < n; ++j)
+        std::swap(entries[static_cast<size_t>(j)].peRed, entries[static_cast<size_t>(j)].peBlue);
+}
+
+} // namespace
+
+TPaletteEntries DefaultPalette() {
+    TPaletteEntries p{};
+    for (uint32_t i = 0; i < 256; ++i)
+        p[i] = PALETTEENTRY{static_cast<uint8_t>(((i >> 5) & 7) * 255 / 7),
+                            static_cast<uint8_t>(((i >> 2) & 7) * 255 / 7),
+                            static_cast<uint8_t>((i & 3) * 255 / 3), 0};
+    return p;
+}
+
+void PaletteFromFileBytes(const uint8_t* data, size_t size, TPaletteEntries& entries) {
+    uint8_t header[kFileHeaderSize] = {};
+    uint8_t info[kInfoHeaderSize] = {};
+    size_t at = 0;
+    auto read = [&](uint8_t* out, size_t count) {
+        const size_t n = std::min(count, size - at);
+        std::memcpy(out, data + at, n);
+        at += n;
+        return n;
+    };
+    read(header, sizeof header);
+    read(info, sizeof info);
+    uint8_t table[kPaletteBytes];
+    const size_t got = read(table, sizeof table);
+    ApplyFileReads(header, info, table, got, entries);
+}
+
+IDirectDrawPalette* LoadPalette(IDirectDraw* DirectDraw, const std::string& FileName) {
+    TPaletteEntries entries = DefaultPalette();
+    if (!FileName.empty()) {
+        if (HRSRC resource = FindResourceA(nullptr, FileName.c_str(), RT_BITMAP)) {
+            FromResource(resource, entries);
+        } else {
+            TFileStream stream(FileName, fmOpenRead | fmShareCompat);
+            // Cleared before reading, so a file too short for its headers takes no entry from
+            // them.
+            uint8_t header[kFileHeaderSize] = {};
+            uint8_t info[kInfoHeaderSize] = {};
+            uint8_t table[kPaletteBytes];
+            stream.Read(header, sizeof header);
+            stream.Read(info, sizeof info);
+            const size_t got = stream.Read(table, sizeof table);
+            ApplyFileReads(header, info, table, got, entries);
+        }
+    }
+    IDirectDrawPalette* palette = nullptr;
+    if (DirectDraw->CreatePalette(DDPCAPS_8BIT, entries.data(), &palette, nullptr) != DD_OK)
+        throw Exception("DirectDraw.CreatePalette failed");
+    return palette;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// TForm1: the jumping game. The player's figure falls onto the bottom platform, rides, jumps on
+// Space, lands, scores, scrolls the field, falls out and starts again.
+#include <cstdint>
+
+#include "host/Lumoform.h"
+#include "sprite/DDSprite.h"
+
+class TForm1 : public TLumoform {
+    LUMO_CLASS_INFO
+public:
+    explicit TForm1(TComponent* AOwner);
+
+    // Set when the form definition is read.
+    TDDSprite* DDSprite1 = nullptr;
+    TDDSprite* DDSprite2 = nullptr;
+    TDDSprite* DDSprite3 = nullptr;
+    TDDSprite* DDSprite4 = nullptr;
+    TDDSprite* DDSprite5 = nullptr;
+    TDDSprite* DDSprite6 = nullptr;
+    TDDSprite* DDSprite7 = nullptr;
+    TDDSprite* DDSprite8 = nullptr;
+
+    void UpdateStats() override;
+
+    // Published handlers.
+    void DDSprite1CheckLimits(TDDSprite* Sprite, bool& DoDefaultProcessing);
+    void FormShow(TObject* Sender);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormCreate(TObject* Sender);
+
+    void NewGame();
+    float RandomSpeed();
+    void GameOver();
+
+    int32_t HighScore() const { return FHighScore; }
+    int32_t Score() const { return FScore; }
+    int32_t LastPlatform() const { return FLastPlatform; }
+    int32_t StandingOn() const { return FStandingOn; }
+
+private:
+    int32_t FHighScore = 0;
+    int32_t FScore = 0;
+    int32_t FLastPlatform = 0;
+    int32_t FStandingOn = 0;
+
+public:
+    // For tests that set up a position of the game directly.
+    void SetGameState(int32_t Score, int32_t HighScore, int32_t LastPlatform, int32_t StandingOn) {
+        FScore = Score;
+        FHighScore = HighScore;
+        FLastPlatform = LastPlatform;
+        FStandingOn = StandingOn;
+    }
+    void SetStatsY(int32_t Value) { FStatsY = Value; }
+};
+
+// The form the main program creates.
+extern TForm1* Form1;
+
+// One draw of the run-time library's generator turned into a platform speed (pixels per ms).
+float SpeedFromDraw(uint32_t r);
