@@ -16,9 +16,33 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/window/XvfbServer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_LEAK_CHECKED 1
+#endif
+#endif
+
+#if defined(LUMO_LEAK_CHECKED)
+// The sound system's D-Bus client keeps a buffer for the life of the process; not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace {
 
 using namespace std::chrono_literals;
+
+// Mesa's software OpenGL leaves allocations behind when SDL unloads it, in modules that are gone
+// by the time the leak checker looks, so they cannot be suppressed by name. The GPU path is
+// checked in the plain build.
+#if defined(LUMO_LEAK_CHECKED)
+constexpr bool kLeakCheckedBuild = true;
+#else
+constexpr bool kLeakCheckedBuild = false;
+#endif
 using windowtest::Modifiers;
 using windowtest::PushKey;
 using windowtest::PushWindowEvent;
@@ -210,6 +234,9 @@ TEST_F(WindowDisplayTest, FullScreenFillsTheDesktopWithBlackBars) {
 // In a window only: Mesa's software GL under Xvfb without a window manager keeps its drawable
 // at the old size when SDL makes the window full screen, which is not what this test is about.
 TEST_F(WindowDisplayTest, TheGpuPathShowsTheSamePicture) {
+    if (kLeakCheckedBuild)
+        GTEST_SKIP() << "the GPU path runs on Mesa's software OpenGL here, which the leak "
+                        "checker cannot follow; checked in the plain build";
     TEnvVar renderer("LUMO_RENDERER", "gpu");
     const TTestPicture pic;
     for (int32_t scale : {1, 2}) {
@@ -226,6 +253,8 @@ TEST_F(WindowDisplayTest, TheGpuPathShowsTheSamePicture) {
 TEST_F(WindowDisplayTest, WaitPacesAtTheRefreshWithoutBurningACore) {
     const TTestPicture pic;
     for (const char* path : {"surface", "gpu"}) {
+        if (kLeakCheckedBuild && std::string(path) == "gpu")
+            continue; // see TheGpuPathShowsTheSamePicture
         SCOPED_TRACE(path);
         TEnvVar renderer("LUMO_RENDERER", path);
         auto d = OpenDisplay(true);
