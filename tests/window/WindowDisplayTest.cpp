@@ -393,6 +393,7 @@ TEST_F(WindowDisplayTest, FullScreenLosesTheDisplayWhileAnotherWindowHasTheFocus
     if (!PumpUntil(*d, [&] { return windowtest::HasFocus(h); }))
         GTEST_SKIP() << "the window never got the input focus on this X server";
     ASSERT_TRUE(d->DisplayAvailable());
+    EXPECT_EQ(d->LossEpoch(), 0u) << "showing the game loses nothing";
     const uint32_t epoch = d->LossEpoch();
     {
         windowtest::TFocusThief thief;

@@ -331,14 +331,15 @@ struct TWindowDisplay::TImpl {
     }
 
     // Focus events are read against the window's present state, so that a stale pair (our
-    // own error dialog took the focus and gave it back) loses nothing.
-    void CheckFocus() {
+    // own error dialog took the focus and gave it back) loses nothing. Only an event that takes
+    // something away can lose the display: a window being shown before it has the focus does not.
+    void CheckFocus(bool takenAway) {
         const Uint32 flags = SDL_GetWindowFlags(Window.get());
         const bool focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
         const bool minimized = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-        if (Fullscreen && (!focused || minimized))
+        if (takenAway && Fullscreen && (!focused || minimized))
             Lose();
-        else if (focused && !minimized)
+        else if (!takenAway && focused && !minimized)
             Regain();
     }
 
@@ -403,12 +404,14 @@ struct TWindowDisplay::TImpl {
                 ReadRefreshRate();
                 return false;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_HIDDEN:
+                CheckFocus(true);
+                return false;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
-                CheckFocus();
+                CheckFocus(false);
                 return false;
             default:
                 return false;
