@@ -63,14 +63,20 @@ void FromResource(HRSRC resource, TPaletteEntries& entries) {
 }
 
 // The file's reads, as a stream delivers them: a short read leaves the rest as it was.
-void ApplyFileReads(const uint8_t* header, const uint8_t* info, const uint8_t* table,
-                    size_t tableBytes, TPaletteEntries& entries) {
-    (void)header; // read as a whole; none of its fields is used
-    std::memcpy(entries.data(), table, tableBytes);
+void ApplyFileReads(const uint8_t* info, bool infoComplete, const uint8_t* table, size_t tableBytes,
+                    TPaletteEntries& entries) {
+    if (tableBytes != 0)
+        std::memcpy(entries.data(), table, tableBytes);
+    // A header the file does not hold whole is no header: its cleared rest would otherwise pass
+    // the test (biSize 40 sits in the first byte) and convert entries the file never gave.
+    if (!infoComplete)
+        return;
     const TInfoHeader h = ParseInfoHeader(info);
     if (h.biSize != 40 || h.biBitCount > 8)
         return;
-    const int32_t n = ColourCount(h);
+    // Only entries the file delivered whole are converted; those past its end keep the default
+    // exactly instead of a default with red and blue exchanged.
+    const int32_t n = std::min(ColourCount(h), static_cast<int32_t>(tableBytes / 4));
     for (int32_t j = 0; j < n; ++j)
         std::swap(entries[static_cast<size_t>(j)].peRed, entries[static_cast<size_t>(j)].peBlue);
 }
@@ -87,20 +93,22 @@ TPaletteEntries DefaultPalette() {
 }
 
 void PaletteFromFileBytes(const uint8_t* data, size_t size, TPaletteEntries& entries) {
+    // Cleared before the reads, so a file too short for its headers takes no entry from them.
     uint8_t header[kFileHeaderSize] = {};
     uint8_t info[kInfoHeaderSize] = {};
+    uint8_t table[kPaletteBytes];
     size_t at = 0;
     auto read = [&](uint8_t* out, size_t count) {
         const size_t n = std::min(count, size - at);
-        std::memcpy(out, data + at, n);
+        if (n != 0)
+            std::memcpy(out, data + at, n);
         at += n;
         return n;
     };
-    read(header, sizeof header);
-    read(info, sizeof info);
-    uint8_t table[kPaletteBytes];
+    read(header, sizeof header); // read as a whole; none of its fields is used
+    const bool infoComplete = read(info, sizeof info) == sizeof info;
     const size_t got = read(table, sizeof table);
-    ApplyFileReads(header, info, table, got, entries);
+    ApplyFileReads(info, infoComplete, table, got, entries);
 }
 
 IDirectDrawPalette* LoadPalette(IDirectDraw* DirectDraw, const std::string& FileName) {
@@ -109,16 +117,17 @@ IDirectDrawPalette* LoadPalette(IDirectDraw* DirectDraw, const std::string& File
         if (HRSRC resource = FindResourceA(nullptr, FileName.c_str(), RT_BITMAP)) {
             FromResource(resource, entries);
         } else {
-            TFileStream stream(FileName, fmOpenRead | fmShareCompat);
-            // Cleared before reading, so a file too short for its headers takes no entry from
-            // them.
-            uint8_t header[kFileHeaderSize] = {};
-            uint8_t info[kInfoHeaderSize] = {};
-            uint8_t table[kPaletteBytes];
-            stream.Read(header, sizeof header);
-            stream.Read(info, sizeof info);
-            const size_t got = stream.Read(table, sizeof table);
-            ApplyFileReads(header, info, table, got, entries);
+            // The three reads land one after the other, as the bytes lie in the file; a short
+            // read means the file ended, so the later ones deliver nothing.
+            uint8_t bytes[kFileHeaderSize + kInfoHeaderSize + kPaletteBytes];
+            size_t got = 0;
+            {
+                TFileStream stream(FileName, fmOpenRead | fmShareCompat);
+                got += stream.Read(bytes, kFileHeaderSize);
+                got += stream.Read(bytes + got, kInfoHeaderSize);
+                got += stream.Read(bytes + got, kPaletteBytes);
+            }
+            PaletteFromFileBytes(bytes, got, entries);
         }
     }
     IDirectDrawPalette* palette = nullptr;

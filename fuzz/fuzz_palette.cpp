@@ -1,0 +1,113 @@
+// libFuzzer target: palette building from a BMP file's bytes, and from the same bytes after the
+// 14-byte file header as a bitmap resource through LoadPalette. Besides crashes it checks that
+// every entry is either the default or made from bytes that the source really holds.
+// Also compiled into the DirectDraw support tests, which replay the seeds and every kept crash.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "ddraw/Palette.h"
+#include "platform/gdi/Resources.h"
+
+namespace {
+
+void Check(bool ok, const char* what, size_t entry) {
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_palette: %s (entry %zu)\n", what, entry);
+        std::abort();
+    }
+}
+
+// A DirectDraw object that only creates palettes, keeping the entries it was given.
+class TPaletteCatcher final : public IDirectDraw, public IDirectDrawPalette {
+public:
+    TPaletteEntries Entries{};
+    int Created = 0;
+
+    DWORD AddRef() override { return 1; }
+    DWORD Release() override { return 1; }
+    HRESULT SetCooperativeLevel(HWND, DWORD) override { return DDERR_UNSUPPORTED; }
+    HRESULT SetDisplayMode(DWORD, DWORD, DWORD) override { return DDERR_UNSUPPORTED; }
+    HRESULT CreateSurface(const DDSURFACEDESC*, IDirectDrawSurface**, void*) override {
+        return DDERR_UNSUPPORTED;
+    }
+    HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** palette,
+                          void* outer) override {
+        Check(flags == DDPCAPS_8BIT && entries != nullptr && palette != nullptr && outer == nullptr,
+              "CreatePalette arguments", 0);
+        std::copy(entries, entries + 256, Entries.begin());
+        ++Created;
+        *palette = this;
+        return DD_OK;
+    }
+    HRESULT FlipToGDISurface() override { return DDERR_UNSUPPORTED; }
+    HRESULT GetEntries(DWORD, DWORD, DWORD, PALETTEENTRY*) override { return DDERR_UNSUPPORTED; }
+};
+
+const TPaletteEntries& Default() {
+    static const TPaletteEntries p = DefaultPalette();
+    return p;
+}
+
+uint32_t LE32(const uint8_t* p) {
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// File: entry j is the 4 bytes at 54 + 4j as they lie or with the first and third exchanged;
+// bytes past the end of the file are the default's.
+void CheckFile(const uint8_t* data, size_t size, const TPaletteEntries& entries) {
+    for (size_t j = 0; j < 256; ++j) {
+        const PALETTEENTRY& e = entries[j];
+        const PALETTEENTRY& d = Default()[j];
+        const size_t at = 54 + 4 * j;
+        if (size >= at + 4) {
+            const PALETTEENTRY raw{data[at], data[at + 1], data[at + 2], data[at + 3]};
+            const PALETTEENTRY swapped{data[at + 2], data[at + 1], data[at], data[at + 3]};
+            Check(e == raw || e == swapped, "file entry not from the file's bytes", j);
+        } else {
+            const uint8_t* got = &e.peRed;
+            const uint8_t* def = &d.peRed;
+            for (size_t k = 0; k < 4; ++k)
+                Check(got[k] == (at + k < size ? data[at + k] : def[k]),
+                      "file entry past the end not the default", j);
+        }
+    }
+}
+
+// Resource: entry j is the default or, flags 0, the table entry j after a header of biSize
+// bytes that lies wholly inside the resource.
+void CheckResource(const uint8_t* dib, size_t size, const TPaletteEntries& entries) {
+    const uint64_t headerSize = size >= 4 ? LE32(dib) : 0;
+    for (size_t j = 0; j < 256; ++j) {
+        const PALETTEENTRY& e = entries[j];
+        if (e == Default()[j])
+            continue;
+        const uint64_t at = headerSize + 4 * uint64_t{j};
+        Check(size >= 40 && headerSize >= 40 && at + 4 <= size, "resource entry outside", j);
+        const PALETTEENTRY table{dib[at + 2], dib[at + 1], dib[at], 0};
+        Check(e == table, "resource entry not from its table", j);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TPaletteEntries entries = DefaultPalette();
+    PaletteFromFileBytes(data, size, entries);
+    CheckFile(data, size, entries);
+    if (size < 14)
+        return 0;
+
+    const uint8_t* dib = data + 14;
+    const size_t dibSize = size - 14;
+    RegisterBitmapResource("FUZZ", std::vector<uint8_t>(dib, dib + dibSize));
+    TPaletteCatcher dd;
+    IDirectDrawPalette* palette = LoadPalette(&dd, "FUZZ");
+    ClearBitmapResources();
+    Check(palette == &dd && dd.Created == 1, "LoadPalette result", 0);
+    CheckResource(dib, dibSize, dd.Entries);
+    return 0;
+}
