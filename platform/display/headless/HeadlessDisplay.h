@@ -27,7 +27,14 @@ public:
     // once; an idle turn moves the clock and returns false; key, keyup and paint move the clock
     // and return their message. At the end of the script returns false and InputEnded turns true.
     bool PeekMessage(TMsg& msg) override;
-    void WaitMessage() override { ++FWaits; }
+    // Returns at once: the script is the only source of messages. Without a script no message can
+    // ever come, so a run that would sleep here forever (its frame hooks off, e.g. after a failed
+    // set-up) ends its input instead of turning idle without end.
+    void WaitMessage() override {
+        ++FWaits;
+        if (!FScript)
+            FEnded = true;
+    }
     bool InputEnded() override { return FEnded; }
     HWND CreateWindowHandle() override { return kHeadlessWindow; }
     void ShowWindow(HWND) override { FShown = true; }
