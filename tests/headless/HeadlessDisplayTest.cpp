@@ -9,7 +9,9 @@ namespace {
 // Drives the display as the application's loop does and writes down what each turn got:
 // "idle@T" for an idle turn, "down 32@T", "up 32@T", "paint@T" for messages, with the tick count
 // the turn sees; "end@T" when the input has ended.
-std::vector<std::string> Drive(THeadlessDisplay& d, size_t maxTurns = 100) {
+// Each idle turn ends in WaitMessage when doneAfterIdle (the idle handler left Done true).
+std::vector<std::string> Drive(THeadlessDisplay& d, size_t maxTurns = 100,
+                               bool doneAfterIdle = true) {
     std::vector<std::string> log;
     for (size_t i = 0; i < maxTurns; ++i) {
         TMsg m;
@@ -29,7 +31,8 @@ std::vector<std::string> Drive(THeadlessDisplay& d, size_t maxTurns = 100) {
             return log;
         } else {
             log.push_back("idle" + at + std::to_string(d.TickCount()));
-            d.WaitMessage();
+            if (doneAfterIdle)
+                d.WaitMessage();
         }
     }
     return log;
@@ -62,12 +65,19 @@ TEST(HeadlessClock, ClockSetsAndWrapsAfter4294967295) {
 
 TEST(HeadlessClock, WithoutAScriptEveryTurnIsIdleAndInputNeverEnds) {
     THeadlessDisplay d;
-    EXPECT_EQ(Drive(d, 3), (Log{"idle@100016", "idle@100032", "idle@100048"}));
+    EXPECT_EQ(Drive(d, 3, false), (Log{"idle@100016", "idle@100032", "idle@100048"}));
     d.SetTicks(4294967290u);
-    EXPECT_EQ(Drive(d, 2), (Log{"idle@10", "idle@26"}));
+    EXPECT_EQ(Drive(d, 2, false), (Log{"idle@10", "idle@26"}));
     EXPECT_FALSE(d.InputEnded());
     EXPECT_EQ(d.IdleTurns(), 5u);
     EXPECT_EQ(d.Messages(), 0u);
+}
+
+// With its frame hooks off (a failed set-up) the loop would wait for a message that can never
+// come without a script: the input ends instead of idling forever.
+TEST(HeadlessClock, WithoutAScriptAWaitEndsTheInput) {
+    THeadlessDisplay d;
+    EXPECT_EQ(Drive(d, 5), (Log{"idle@100016", "end@100016"}));
 }
 
 TEST(HeadlessScript, InputEndsOnlyAfterTheLastIdleTurnHasBeenTaken) {
