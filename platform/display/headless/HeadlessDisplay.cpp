@@ -9,6 +9,8 @@ THeadlessDisplay::THeadlessDisplay(std::optional<TScript> script)
 
 bool THeadlessDisplay::PeekMessage(TMsg& msg) {
     if (!FScript) {
+        if (FEnded)
+            return false;
         FTicks += kDefaultIdleMs; // unsigned: wraps to 0 after 4294967295 like the real counter
         ++FIdleTurns;
         return false;
