@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.Version) {
-        std::printf("%s\n", VersionText().c_str());
+        std::fputs(VersionText().c_str(), stdout); // the text ends its own line
         return 0;
     }
 
