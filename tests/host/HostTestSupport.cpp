@@ -160,6 +160,16 @@ const TClassInfo& TProbeSprite::StaticClass() {
     return info;
 }
 
+int16_t TProbeSprite::GetX() {
+    ++PositionReads;
+    return TDDSprite::GetX();
+}
+
+int16_t TProbeSprite::GetY() {
+    ++PositionReads;
+    return TDDSprite::GetY();
+}
+
 void TProbeSprite::GetFrameNumber(int32_t Ticks, int32_t TicksSinceLastFrame,
                                   uint32_t& FrameNumber) {
     ++FrameAsks;

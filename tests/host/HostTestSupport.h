@@ -89,10 +89,13 @@ public:
     int FrameAsks = 0;
     int Moves = 0;
     int LimitChecks = 0;
+    int PositionReads = 0; // GetX and GetY
     int32_t AskedTicks = 0;
     int32_t AskedSince = -1;
     int32_t MovedBy = -1;
 
+    int16_t GetX() override;
+    int16_t GetY() override;
     void GetFrameNumber(int32_t Ticks, int32_t TicksSinceLastFrame, uint32_t& FrameNumber) override;
     void Move(int32_t Elapsed) override;
     void CheckLimits() override;

@@ -170,6 +170,16 @@ INSTANTIATE_TEST_SUITE_P(Results, DrawingResultTest, ::testing::ValuesIn(kResult
                              return std::string(p.param.Name);
                          });
 
+TEST_F(SurfaceLossTest, EachRepetitionOfASpritesBlitReadsItsPositionAgain) {
+    std::vector<int> reads;
+    Form->AtStage = [&](int32_t) { reads.push_back(A->PositionReads); };
+    ddfaults::FailNext(TDDOp::BltFast, DDERR_WASSTILLDRAWING, 2, 1);
+    Turn();
+    Form->AtStage = nullptr;
+    ASSERT_EQ(3u, reads.size());
+    EXPECT_EQ(2 * 3, reads[1] - reads[0]); // x and y for each of the three calls
+}
+
 TEST_F(SurfaceLossTest, ARefusedSpriteShowsWhatLiesBelowIt) {
     ddfaults::FailNext(TDDOp::BltFast, DDERR_GENERIC, 1, 1);
     Turn();
