@@ -92,7 +92,8 @@ private:
     TPalette* FPalette = nullptr;
     bool FHasKey = false;
     DDCOLORKEY FKey;
-    HDC FDC = nullptr;
+    HDC FDC = nullptr;    // the DC while it is out, else null
+    HDC FOwnDC = nullptr; // the surface's one DC, lent by GetDC
     // The colours the DC matches against, copied at GetDC so that no palette release while the
     // DC is out can pull them away.
     std::array<PALETTEENTRY, 256> FDCPalette{};

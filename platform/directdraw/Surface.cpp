@@ -19,11 +19,11 @@ TSurface::TSurface(TSurfaceKind kind, std::shared_ptr<TDriverShared> shared,
 }
 
 TSurface::~TSurface() {
-    if (FDC != nullptr) {
-        // Released with its DC still out: the DC dies with the pixels it draws on.
-        DeleteSurfaceDC(FDC);
+    if (FDC != nullptr) // released with its DC still out
         Died(TLive::DC);
-    }
+    // The DC dies with the pixels it draws on.
+    if (FOwnDC != nullptr)
+        DeleteSurfaceDC(FOwnDC);
     if (FPalette != nullptr)
         FPalette->Drop();
     if (FShared->Primary == this)
@@ -274,14 +274,22 @@ HRESULT TSurface::DoGetDC(HDC* dc) {
         return DDERR_DCALREADYCREATED;
     const PALETTEENTRY* colours = ColourPalette();
     std::copy(colours, colours + FDCPalette.size(), FDCPalette.begin());
-    try {
-        FDC = CreateSurfaceDC(TPixelTarget{FStore.Data(), FStore.Width, FStore.Height, FStore.Pitch,
-                                           FDCPalette.data()});
-    } catch (const std::exception&) {
-        FDC = nullptr;
+    // One DC per surface, made on first use and lent out again after that: the overlay is drawn
+    // through it in frames, which must not allocate. The pixels move with every flip, so the
+    // target is set at each lending.
+    const TPixelTarget target{FStore.Data(), FStore.Width, FStore.Height, FStore.Pitch,
+                              FDCPalette.data()};
+    if (FOwnDC == nullptr) {
+        try {
+            FOwnDC = CreateSurfaceDC(target);
+        } catch (const std::exception&) {
+            FOwnDC = nullptr;
+        }
+        if (FOwnDC == nullptr)
+            return DDERR_CANTCREATEDC;
     }
-    if (FDC == nullptr)
-        return DDERR_CANTCREATEDC;
+    FOwnDC->SetTarget(target);
+    FDC = FOwnDC;
     Born(TLive::DC);
     *dc = FDC;
     return DD_OK;
@@ -296,7 +304,6 @@ HRESULT TSurface::DoReleaseDC(HDC dc) {
         return DDERR_NOTLOCKED;
     if (dc != FDC)
         return DDERR_INVALIDPARAMS;
-    DeleteSurfaceDC(FDC);
     FDC = nullptr;
     Died(TLive::DC);
     return DD_OK;

@@ -193,9 +193,8 @@ TEST_F(AllocationTest, AHundredFramesInPlayAllocateNothing) {
 }
 
 // Every frame after the game redraws the game-over line through a device context of the overlay
-// surface. Disabled while the driver's GetDC allocates: it makes a new TDeviceContext and
-// registers it in the set of live DCs (two allocations per call).
-TEST_F(AllocationTest, DISABLED_AHundredFramesAfterTheGameAllocateNothing) {
+// surface: lending it must not allocate.
+TEST_F(AllocationTest, AHundredFramesAfterTheGameAllocateNothing) {
     TCountingGame* game = Start();
     Run(5);
     game->SetGameState(3, 5, 7, 0);
