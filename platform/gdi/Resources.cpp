@@ -16,8 +16,12 @@ TModule& Executable() {
 
 // Resource names are case-insensitive; numbered resources are "#id".
 std::string Key(const char* name) {
-    if (IS_INTRESOURCE(name))
-        return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    if (IS_INTRESOURCE(name)) {
+        // Appended rather than "#" + ...: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+        std::string key = "#";
+        key += std::to_string(reinterpret_cast<uintptr_t>(name));
+        return key;
+    }
     std::string key(name);
     for (char& c : key)
         if (c >= 'a' && c <= 'z')
