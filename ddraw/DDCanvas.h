@@ -26,3 +26,15 @@ private:
     IDirectDrawSurface* FSurface = nullptr;
     HDC FDC = nullptr;
 };
+
+// Gives a canvas's device context back when a drawing batch ends, however it ends.
+class TDDCanvasRelease {
+public:
+    explicit TDDCanvasRelease(TDDCanvas* Canvas) : FCanvas(Canvas) {}
+    ~TDDCanvasRelease() { FCanvas->Release(); }
+    TDDCanvasRelease(const TDDCanvasRelease&) = delete;
+    TDDCanvasRelease& operator=(const TDDCanvasRelease&) = delete;
+
+private:
+    TDDCanvas* FCanvas;
+};

@@ -19,11 +19,6 @@ constexpr int16_t kBottom = 480;
 constexpr int16_t kWrapBelow = 415;
 constexpr int16_t kWrapBy = 420;
 
-struct TCanvasRelease {
-    TDDCanvas* Canvas;
-    ~TCanvasRelease() { Canvas->Release(); }
-};
-
 } // namespace
 
 float SpeedFromDraw(uint32_t r) {
@@ -184,7 +179,7 @@ void TForm1::DDSprite1CheckLimits(TDDSprite*, bool&) {
 void TForm1::UpdateStats() {
     if (FStatsCanvas == nullptr || !FStatsCanvas->SurfaceValid())
         return;
-    TCanvasRelease release{FStatsCanvas};
+    TDDCanvasRelease release(FStatsCanvas);
     char text[256];
     const bool over = DDSprite1->GetY() >= kBottom;
     if (over) {

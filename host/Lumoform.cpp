@@ -16,12 +16,6 @@ constexpr int32_t kScreenWidth = 640;
 constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kMaxElapsed = 50;
 
-// Gives a canvas's device context back however the drawing ended.
-struct TCanvasRelease {
-    TDDCanvas* Canvas;
-    ~TCanvasRelease() { Canvas->Release(); }
-};
-
 } // namespace
 
 const TClassInfo& TLumoform::StaticClass() {
@@ -143,7 +137,7 @@ void TLumoform::FormShow(TObject*) {
 
     FStatsCanvas = new TDDCanvas(FStats);
     {
-        TCanvasRelease release{FStatsCanvas};
+        TDDCanvasRelease release(FStatsCanvas);
         FStatsCanvas->Font()->SetName("Arial");
         FStatsCanvas->Font()->SetSize(16);
     }
@@ -324,7 +318,7 @@ void TLumoform::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
 void TLumoform::UpdateStats() {
     if (FStatsCanvas == nullptr || !FStatsCanvas->SurfaceValid())
         return;
-    TCanvasRelease release{FStatsCanvas};
+    TDDCanvasRelease release(FStatsCanvas);
     FStatsCanvas->Font()->SetColor(clWhite);
     FStatsCanvas->Brush()->SetColor(clWhite);
     FStatsCanvas->FillRect(FStatsRect);
