@@ -57,7 +57,11 @@ public:
 
     TComponent* Owner() const { return FOwner; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
-    TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
+    TComponent* Components(int index) const {
+        if (index < 0 || index >= ComponentCount())
+            throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+        return FComponents[static_cast<size_t>(index)];
+    }
     TComponent* FindComponent(std::string_view name) const;
     const std::string& Name() const { return FName; }
     void SetName(std::string name) { FName = std::move(name); }
