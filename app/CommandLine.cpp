@@ -128,16 +128,8 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             r.Error = "--script needs --headless";
             return r;
         }
-        if (o.Headless) {
-            const char* windowOnly = o.Windowed         ? "--windowed"
-                                     : o.Scale != 0     ? "--scale"
-                                     : o.IntegerScaling ? "--integer-scaling"
-                                                        : nullptr;
-            if (windowOnly != nullptr) {
-                r.Error = std::string(windowOnly) + " cannot be used with --headless";
-                return r;
-            }
-        }
+        // The window's options are well-formed but have nothing to act on without a window:
+        // with --headless they are accepted and ignored.
     }
     r.Ok = true;
     return r;
@@ -170,8 +162,8 @@ Display:
   --scale N            window scale, 1 to 8 (default: the largest that fits the desktop)
   --integer-scaling    scale only by whole factors (sharp, even pixels), black bars around
   --headless           no window and no video system at all: a virtual clock that starts at
-                       100000 ms and input from --script; cannot be combined with --windowed,
-                       --scale or --integer-scaling
+                       100000 ms and input from --script; --windowed, --scale and
+                       --integer-scaling are ignored with it
 
 Run:
   --script FILE        headless only: the input script (below); without it the run is idle

@@ -101,6 +101,14 @@ int main(int argc, char** argv) {
         if (traceOut == nullptr)
             return Fail("cannot write the trace file " + options.Trace);
     }
+    if (!options.Screenshot.empty()) {
+        // Refused before anything starts, like every other bad option; "ab" leaves an existing
+        // file as it is until the picture is written at exit.
+        std::FILE* probe = std::fopen(options.Screenshot.c_str(), "ab");
+        if (probe == nullptr)
+            return Fail("cannot write the screenshot file " + options.Screenshot);
+        std::fclose(probe);
+    }
     TFrameTrace trace(traceOut, options.Frames);
     TFrame picture;
     double loopSeconds = 0.0;
@@ -110,6 +118,10 @@ int main(int argc, char** argv) {
         Application->CreateForm(Form1);
         if (Form1 != nullptr)
             Form1->SetFrameObserver(&trace);
+        // Shown here (Run would show it first) so that --timedemo times the message loop alone,
+        // not the set-up of the display and the image.
+        if (Application->MainForm() != nullptr)
+            Application->MainForm()->Show();
         const auto start = std::chrono::steady_clock::now();
         try {
             Application->Run();

@@ -63,6 +63,8 @@ TEST(CommandLine, GoodLines) {
         {"--trace=out.jsonl --screenshot shot.bmp", "trace=out.jsonl shot=shot.bmp"},
         {"--screenshot=a=b.bmp", "shot=a=b.bmp"},
         {"--timedemo --headless", "headless timedemo"},
+        // The window's options have nothing to act on headless, and are ignored there.
+        {"--headless --windowed --scale 2 --integer-scaling", "windowed scale=2 integer headless"},
         {"--scale 2 --scale 5", "scale=5"},
         {"--help", "help"},
         {"-h", "help"},
@@ -116,9 +118,6 @@ TEST(CommandLine, BadLinesNameTheProblem) {
         {{"--frames", " 5"}, "--frames takes a whole number of 1 or more, got ' 5'"},
         {{"--script", "s.txt"}, "--script needs --headless"},
         {{"--windowed", "--script", "s.txt"}, "--script needs --headless"},
-        {{"--headless", "--windowed"}, "--windowed cannot be used with --headless"},
-        {{"--scale", "2", "--headless"}, "--scale cannot be used with --headless"},
-        {{"--headless", "--integer-scaling"}, "--integer-scaling cannot be used with --headless"},
         // A malformed option is reported even when help is asked for.
         {{"--help", "--scale", "9"}, "--scale takes a whole number from 1 to 8, got '9'"},
     };

@@ -294,7 +294,6 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         {{"--headless", "--frames", "0"}, "--frames"},
         {{"--headless", "--frames", "abc"}, "abc"},
         {{"--scale", "9"}, "--scale"},
-        {{"--headless", "--windowed"}, "--windowed"},
         {{"--script", bad1.string()}, "--script"},
         {{"--headless", "--script", missing.string(), "--trace", trace.string()},
          missing.string() + ": "},
@@ -305,6 +304,8 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         {{"--headless", "--script", bad3.string(), "--trace", trace.string()},
          bad3.string() + ":3: "},
         {{"--headless", "--frames", "1", "--trace", (Dir / "no" / "dir").string()}, "trace"},
+        {{"--headless", "--frames", "1", "--screenshot", (Dir / "no" / "dir.bmp").string()},
+         "screenshot"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.back());
