@@ -19,6 +19,18 @@ constexpr int16_t kBottom = 480;
 constexpr int16_t kWrapBelow = 415;
 constexpr int16_t kWrapBy = 420;
 
+// The three landing tests in their order; each reads the platform before the player (the
+// accessors are virtual calls, so the order of the reads is kept fixed).
+bool Lands(TDDSprite* platform, TDDSprite* player) {
+    const int32_t px = platform->GetX();
+    if (std::abs(px - player->GetX()) >= 32)
+        return false;
+    const int32_t py = platform->GetY();
+    if (std::abs(py - player->GetY() - 28) >= 10)
+        return false;
+    return player->GetVelocityY() > 0;
+}
+
 } // namespace
 
 float SpeedFromDraw(uint32_t r) {
@@ -157,8 +169,7 @@ void TForm1::DDSprite1CheckLimits(TDDSprite*, bool&) {
     // Landing: within the window of a platform while falling.
     for (int i = 1; i <= count - 1; ++i) {
         TDDSprite* platform = FSprites->Items(i);
-        if (std::abs(platform->GetX() - P->GetX()) < 32 &&
-            std::abs(platform->GetY() - P->GetY() - 28) < 10 && P->GetVelocityY() > 0) {
+        if (Lands(platform, P)) {
             const int32_t d = (FLastPlatform - i + 8) % 7;
             if (d == 1 || d == 2) {
                 FScore += d;

@@ -263,9 +263,11 @@ void TLumoform::DoFrame() {
         source.Bottom = wrap::Add(source.Top, sprite->H());
         HRESULT hr;
         do {
-            hr = FBackBuffer->BltFast(static_cast<DWORD>(static_cast<int32_t>(sprite->GetX())),
-                                      static_cast<DWORD>(static_cast<int32_t>(sprite->GetY())),
-                                      FImage, &source, DDBLTFAST_SRCCOLORKEY);
+            // X before Y, and both read again for every repetition.
+            const auto x = static_cast<int32_t>(sprite->GetX());
+            const auto y = static_cast<int32_t>(sprite->GetY());
+            hr = FBackBuffer->BltFast(static_cast<DWORD>(x), static_cast<DWORD>(y), FImage, &source,
+                                      DDBLTFAST_SRCCOLORKEY);
         } while (!CheckResult(hr));
         if (record != nullptr)
             record->Drawn = hr == DD_OK;
