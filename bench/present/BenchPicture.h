@@ -26,6 +26,11 @@ struct TBenchPicture {
         const size_t band = static_cast<size_t>(frame % (H / 16)) * 16 * W;
         std::memset(Pixels.data() + band, static_cast<int>(frame & 0xFF), 16 * W);
     }
+    // Every pixel changes (as when the whole field scrolls): the most a present can have to do.
+    void ChangeAll() {
+        for (uint8_t& p : Pixels)
+            p = static_cast<uint8_t>(p + 1);
+    }
 };
 
 inline bool HasDisplay() {

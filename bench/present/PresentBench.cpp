@@ -1,5 +1,7 @@
 // One frame presented on the window backend's surface path (palette conversion, scaling,
-// upload, present) against a memcpy of the bytes that the present writes.
+// upload, present) against a memcpy of the bytes that the present writes: a frame whose every
+// pixel changed (the most a present can have to do), one where a band of 16 rows changed (a
+// game frame changes a few sprites' worth of rows), and the same frame again.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,12 +18,32 @@ namespace {
 TWindowDisplay* gDisplay = nullptr;
 size_t gOutputBytes = 0;
 
+// The picture's two copies differ in every pixel, and the loop shows them in turn.
 void BM_Present(benchmark::State& state) {
+    TBenchPicture pics[2];
+    pics[1].ChangeAll();
+    size_t i = 0;
+    for (auto _ : state) {
+        const TBenchPicture& pic = pics[i++ & 1];
+        gDisplay->Present(pic.Pixels.data(), pic.W, pic.W, pic.H, pic.Palette, false);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(gOutputBytes));
+}
+
+void BM_PresentBand(benchmark::State& state) {
+    TBenchPicture pic;
+    uint32_t frame = 0;
+    for (auto _ : state) {
+        pic.Draw(++frame);
+        gDisplay->Present(pic.Pixels.data(), pic.W, pic.W, pic.H, pic.Palette, false);
+    }
+}
+
+void BM_PresentSame(benchmark::State& state) {
     TBenchPicture pic;
     for (auto _ : state)
         gDisplay->Present(pic.Pixels.data(), pic.W, pic.W, pic.H, pic.Palette, false);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(gOutputBytes));
 }
 
 void BM_Memcpy(benchmark::State& state) {
@@ -36,6 +58,8 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Present)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_PresentBand)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_PresentSame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // Keeps each run's time per iteration so that the ratio can be printed at the end.
@@ -77,11 +101,13 @@ bool RunOn(const char* label, const TWindowOptions& options) {
     TKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double present = reporter.Microseconds["BM_Present/min_time:1.000"];
+    const double band = reporter.Microseconds["BM_PresentBand/min_time:0.500"];
+    const double same = reporter.Microseconds["BM_PresentSame/min_time:0.500"];
     const double copy = reporter.Microseconds["BM_Memcpy/min_time:0.500"];
     if (present > 0 && copy > 0)
-        std::printf("%s: present %.1f us per frame = %.2f x memcpy of its %zu output bytes "
-                    "(%.1f us)\n",
-                    label, present, present / copy, gOutputBytes, copy);
+        std::printf("%s: present %.1f us per new frame = %.2f x memcpy of its %zu output bytes "
+                    "(%.1f us); a band of 16 rows changed %.1f us, the same frame %.1f us\n",
+                    label, present, present / copy, gOutputBytes, copy, band, same);
     gDisplay = nullptr;
     return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/display/window/NearestScaler.h"
@@ -71,6 +72,69 @@ TEST(NearestScaler, MatchesTheDefinitionForEveryKindOfSize) {
                 const int32_t sy = TNearestScaler::SourceIndex(ty, srcH, s.H);
                 ASSERT_EQ(got, lut[src[static_cast<size_t>(sy * srcPitch + sx)]])
                     << "at " << tx << "," << ty;
+            }
+        }
+    }
+}
+
+// A rectangle of the source: exactly the target pixels whose samples lie inside it are drawn,
+// with the same values as a whole run, and the rectangle returned is theirs.
+TEST(NearestScaler, ARectangleDrawsExactlyTheTargetPixelsThatShowIt) {
+    constexpr int32_t srcW = 19;
+    constexpr int32_t srcH = 7;
+    std::vector<uint8_t> src(static_cast<size_t>(srcW * srcH));
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<uint8_t>(i * 5 + 3);
+    uint32_t lut[kPaletteSize];
+    for (uint32_t i = 0; i < kPaletteSize; ++i)
+        lut[i] = 0x02000000u + i * 0x10203u;
+
+    struct {
+        int32_t W, H;
+    } sizes[] = {{19, 7}, {38, 14}, {57, 21}, {25, 10}, {11, 4}, {190, 31}};
+    const TSourceRect rects[] = {
+        {0, 0, srcW, srcH}, // all
+        {0, 0, 1, 1},       // the first pixel
+        {18, 6, 19, 7},     // the last pixel
+        {3, 2, 4, 3},       // one pixel inside (may show nowhere when shrinking)
+        {0, 3, srcW, 4},    // one row
+        {9, 0, 10, srcH},   // one column
+        {2, 1, 17, 5},      // inside, eight-pixel steps and a remainder
+        {5, 5, 5, 6},       // empty
+    };
+    constexpr uint32_t sentinel = 0xDEADBEEFu;
+    TNearestScaler scaler;
+    for (const auto& s : sizes) {
+        scaler.Configure(srcW, srcH, s.W, s.H);
+        std::vector<uint32_t> whole(static_cast<size_t>(s.W * s.H));
+        scaler.Run(src.data(), srcW, lut, reinterpret_cast<uint8_t*>(whole.data()), s.W * 4);
+        for (const TSourceRect& r : rects) {
+            SCOPED_TRACE(testing::Message() << s.W << "x" << s.H << " rect " << r.X0 << "," << r.Y0
+                                            << "-" << r.X1 << "," << r.Y1);
+            std::vector<uint32_t> target(static_cast<size_t>(s.W * s.H), sentinel);
+            const TViewport got = scaler.RunRect(
+                src.data(), srcW, lut, reinterpret_cast<uint8_t*>(target.data()), s.W * 4, r);
+            EXPECT_EQ(got, scaler.TargetOf(r));
+            int32_t minX = s.W, minY = s.H, maxX = -1, maxY = -1;
+            for (int32_t y = 0; y < s.H; ++y) {
+                for (int32_t x = 0; x < s.W; ++x) {
+                    const int32_t sx = TNearestScaler::SourceIndex(x, srcW, s.W);
+                    const int32_t sy = TNearestScaler::SourceIndex(y, srcH, s.H);
+                    const bool shows = sx >= r.X0 && sx < r.X1 && sy >= r.Y0 && sy < r.Y1;
+                    const size_t i = static_cast<size_t>(y * s.W + x);
+                    ASSERT_EQ(target[i], shows ? whole[i] : sentinel) << "at " << x << "," << y;
+                    if (shows) {
+                        minX = std::min(minX, x);
+                        minY = std::min(minY, y);
+                        maxX = std::max(maxX, x);
+                        maxY = std::max(maxY, y);
+                    }
+                }
+            }
+            if (maxX < 0) {
+                EXPECT_TRUE(got.Empty());
+            } else {
+                EXPECT_EQ(got, (TViewport{minX, minY, maxX - minX + 1, maxY - minY + 1}));
             }
         }
     }

@@ -1,9 +1,21 @@
 #pragma once
 // Converts an 8-bit palette picture to 32-bit pixels and scales it nearest-neighbour in one
-// pass. The sample maps are built when the sizes change, so a frame allocates nothing; rows
+// pass, the whole picture or only a rectangle of it (the part that changed since the last
+// frame). The sample maps are built when the sizes change, so a frame allocates nothing; rows
 // that repeat a source row are copied from the row above.
 #include <cstdint>
 #include <vector>
+
+#include "platform/display/window/Letterbox.h"
+
+// A rectangle of the source picture, half-open: columns X0 to X1 - 1, rows Y0 to Y1 - 1.
+struct TSourceRect {
+    int32_t X0 = 0;
+    int32_t Y0 = 0;
+    int32_t X1 = 0;
+    int32_t Y1 = 0;
+    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
+};
 
 class TNearestScaler {
 public:
@@ -16,7 +28,18 @@ public:
     // Src: srcH rows of srcW indices, srcPitch bytes apart. Dst: the top-left pixel of the
     // dstW x dstH target, rows dstPitch bytes apart, 4-byte aligned. Lut: 256 output pixels.
     void Run(const uint8_t* src, int32_t srcPitch, const uint32_t* lut, uint8_t* dst,
-             int32_t dstPitch) const;
+             int32_t dstPitch) {
+        RunRect(src, srcPitch, lut, dst, dstPitch, TSourceRect{0, 0, FSrcW, FSrcH});
+    }
+
+    // Only the target pixels that show a source pixel inside Rect (which must lie inside the
+    // picture); every other target pixel is left as it is. Returns those target pixels'
+    // rectangle, relative to the target's top-left (empty when none shows the rectangle).
+    TViewport RunRect(const uint8_t* src, int32_t srcPitch, const uint32_t* lut, uint8_t* dst,
+                      int32_t dstPitch, const TSourceRect& rect);
+
+    // The target pixels that show a source pixel inside Rect.
+    TViewport TargetOf(const TSourceRect& rect) const;
 
     // The source column or row that a target column or row shows (the sample nearest to the
     // target pixel's centre).
@@ -30,4 +53,10 @@ private:
     int32_t FWholeFactor = 0; // dstW / srcW when that is exact, else 0
     std::vector<int32_t> FXMap;
     std::vector<int32_t> FYMap;
+    // The first target column (row) that shows source column (row) i or a later one; the entry
+    // after the last is the target's size. The maps never decrease, so [First[a], First[b])
+    // are exactly the target columns that show a source column in [a, b).
+    std::vector<int32_t> FXFirst;
+    std::vector<int32_t> FYFirst;
+    std::vector<uint32_t> FConverted; // one source row through the table, for other sizes
 };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -95,6 +96,12 @@ void FillBars(SDL_Surface* s, const TViewport& v) {
             SDL_FillRect(s, &r, black);
 }
 
+uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
 SDL_Rect ToSdlRect(const TViewport& v) {
     return SDL_Rect{v.X, v.Y, v.W, v.H};
 }
@@ -132,6 +139,21 @@ struct TWindowDisplay::TImpl {
     int32_t FrameH = 0;
     PALETTEENTRY Palette[kPaletteSize]{};
     bool HasFrame = false;
+
+    // What changed since the window surface was last drawn: bands of picture rows with the
+    // columns that changed in them. A game frame usually changes a few sprites' worth of rows,
+    // and only those are converted and sent to the window system. Past the last band, further
+    // changes widen the last one.
+    static constexpr int kMaxBands = 32;
+    std::array<TSourceRect, kMaxBands> Bands{};
+    int BandCount = 0;
+    // The whole output must be drawn: nothing drawn yet, a new palette or picture size, an
+    // expose, a toggle, or a draw that could not happen.
+    bool NeedFull = true;
+    // The letterbox of the last full draw; the surface it went into carries Marker() as its
+    // user data (SDL makes a fresh surface, without it, whenever the window's changes size).
+    TViewport Drawn;
+    std::array<SDL_Rect, kMaxBands> Rects{};
 
     uint32_t Lut[kPaletteSize]{};
     TNearestScaler Scaler;
@@ -188,34 +210,127 @@ struct TWindowDisplay::TImpl {
 
     // ---- Drawing ----------------------------------------------------------------------------
 
+    void* Marker() { return this; }
+
+    // Takes in a new picture: compares it with the kept one row by row and records what
+    // changed. Allocates only when the picture's size changes.
+    void TakeFrame(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                   const PALETTEENTRY* palette) {
+        const size_t rowBytes = static_cast<size_t>(width);
+        if (width != FrameW || height != FrameH || !HasFrame) {
+            Frame.resize(rowBytes * static_cast<size_t>(height));
+            FrameW = width;
+            FrameH = height;
+            NeedFull = true;
+        }
+        if (std::memcmp(Palette, palette, sizeof Palette) != 0) {
+            std::memcpy(Palette, palette, sizeof Palette);
+            NeedFull = true;
+        }
+        HasFrame = true;
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* s = front + static_cast<std::ptrdiff_t>(y) * pitch;
+            uint8_t* k = Frame.data() + rowBytes * static_cast<size_t>(y);
+            if (NeedFull) {
+                std::memcpy(k, s, rowBytes);
+                continue;
+            }
+            if (std::memcmp(k, s, rowBytes) == 0)
+                continue;
+            // The first and the last byte that differ, eight at a time.
+            int32_t x0 = 0;
+            while (x0 + 8 <= width && Load8(s + x0) == Load8(k + x0))
+                x0 += 8;
+            while (s[x0] == k[x0])
+                ++x0;
+            int32_t x1 = width;
+            while (x1 - 8 >= x0 && Load8(s + x1 - 8) == Load8(k + x1 - 8))
+                x1 -= 8;
+            while (s[x1 - 1] == k[x1 - 1])
+                --x1;
+            std::memcpy(k + x0, s + x0, static_cast<size_t>(x1 - x0));
+            AddChange(y, x0, x1);
+        }
+        if (NeedFull)
+            BandCount = 0;
+    }
+
+    void AddChange(int32_t y, int32_t x0, int32_t x1) {
+        if (BandCount > 0) {
+            TSourceRect& last = Bands[static_cast<size_t>(BandCount - 1)];
+            if (last.Y1 == y || BandCount == kMaxBands) {
+                last.Y1 = y + 1;
+                last.X0 = std::min(last.X0, x0);
+                last.X1 = std::max(last.X1, x1);
+                return;
+            }
+        }
+        Bands[static_cast<size_t>(BandCount++)] = TSourceRect{x0, y, x1, y + 1};
+    }
+
     void Draw() {
         if (!HasFrame)
             return;
-        if (Path == TPresentPath::Gpu)
+        if (Path == TPresentPath::Gpu) {
             DrawRenderer(true);
-        else
+            BandCount = 0;
+        } else {
             DrawSurface();
+        }
     }
 
+    // Draws what changed since the last draw, or everything when the surface, the letterbox or
+    // the palette is new; sends only the pixels drawn to the window system.
     void DrawSurface() {
         SDL_Surface* s = SDL_GetWindowSurface(Window.get());
-        if (s == nullptr)
-            return; // no surface while minimised on some systems; the next expose draws again
-        const TViewport v = LetterboxRect(s->w, s->h, FrameW, FrameH, Options.IntegerScaling);
-        if (v.Empty())
+        if (s == nullptr) {
+            NeedFull = true; // no surface while minimised on some systems
             return;
+        }
+        const TViewport v = LetterboxRect(s->w, s->h, FrameW, FrameH, Options.IntegerScaling);
+        if (v.Empty()) {
+            NeedFull = true;
+            return;
+        }
         if (s->format->BytesPerPixel == 4) {
-            BuildSurfaceLut(Palette, s->format, Lut);
-            Scaler.Configure(FrameW, FrameH, v.W, v.H);
-            if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+            const bool full = NeedFull || s->userdata != Marker() || !(v == Drawn);
+            if (!full && BandCount == 0)
+                return; // the window already shows this picture
+            if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+                NeedFull = true;
                 return;
+            }
+            if (full) {
+                BuildSurfaceLut(Palette, s->format, Lut);
+                Scaler.Configure(FrameW, FrameH, v.W, v.H);
+            }
             FillBars(s, v);
             auto* target = static_cast<uint8_t*>(s->pixels) +
                            static_cast<std::ptrdiff_t>(v.Y) * s->pitch +
                            static_cast<std::ptrdiff_t>(v.X) * 4;
-            Scaler.Run(Frame.data(), FrameW, Lut, target, s->pitch);
+            int rectCount = 0;
+            if (full) {
+                Scaler.Run(Frame.data(), FrameW, Lut, target, s->pitch);
+            } else {
+                for (int i = 0; i < BandCount; ++i) {
+                    const TViewport r = Scaler.RunRect(Frame.data(), FrameW, Lut, target, s->pitch,
+                                                       Bands[static_cast<size_t>(i)]);
+                    if (!r.Empty())
+                        Rects[static_cast<size_t>(rectCount++)] =
+                            SDL_Rect{v.X + r.X, v.Y + r.Y, r.W, r.H};
+                }
+            }
             if (SDL_MUSTLOCK(s))
                 SDL_UnlockSurface(s);
+            BandCount = 0;
+            if (full) {
+                s->userdata = Marker();
+                Drawn = v;
+                NeedFull = false;
+                SDL_UpdateWindowSurface(Window.get());
+            } else if (rectCount > 0) {
+                SDL_UpdateWindowSurfaceRects(Window.get(), Rects.data(), rectCount);
+            }
         } else {
             // A display of another depth: convert at 1:1 into a 32-bit surface and let SDL scale
             // and convert. Rare, so simplicity beats speed here.
@@ -232,8 +347,9 @@ struct TWindowDisplay::TImpl {
             FillBars(s, v);
             SDL_Rect dst = ToSdlRect(v);
             SDL_BlitScaled(Staging.get(), nullptr, s, &dst);
+            BandCount = 0;
+            SDL_UpdateWindowSurface(Window.get());
         }
-        SDL_UpdateWindowSurface(Window.get());
     }
 
     bool EnsureTexture(int32_t w, int32_t h) {
@@ -303,6 +419,7 @@ struct TWindowDisplay::TImpl {
 
     void Toggle() {
         Fullscreen = !Fullscreen;
+        NeedFull = true;
         if (Fullscreen) {
             SDL_SetWindowFullscreen(Window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
@@ -378,6 +495,7 @@ struct TWindowDisplay::TImpl {
         }
         case SDL_RENDER_DEVICE_RESET:
             // The GPU lost its textures: make the texture again at the next draw.
+            NeedFull = true;
             Texture.reset();
             TextureW = TextureH = 0;
             Draw();
@@ -397,6 +515,8 @@ struct TWindowDisplay::TImpl {
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
+                // The window system may have lost what the window showed.
+                NeedFull = true;
                 Draw();
                 PaintPending = true;
                 return false;
@@ -408,9 +528,12 @@ struct TWindowDisplay::TImpl {
             case SDL_WINDOWEVENT_HIDDEN:
                 CheckFocus(true);
                 return false;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
+                NeedFull = true;
+                CheckFocus(false);
+                return false;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
                 CheckFocus(false);
                 return false;
             default:
@@ -644,16 +767,7 @@ void TWindowDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width,
         width > kMaxPictureSide || height > kMaxPictureSide)
         throw EInvalidOperation("Present: the picture cannot be read");
     TImpl& d = *F;
-    const size_t rowBytes = static_cast<size_t>(width);
-    // Resized only when the picture's size changes, so a frame allocates nothing.
-    d.Frame.resize(rowBytes * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(d.Frame.data() + rowBytes * static_cast<size_t>(y),
-                    front + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-    std::memcpy(d.Palette, palette, sizeof d.Palette);
-    d.FrameW = width;
-    d.FrameH = height;
-    d.HasFrame = true;
+    d.TakeFrame(front, pitch, width, height, palette);
     d.Show();
     d.Draw();
     if (wait)
