@@ -13,6 +13,7 @@
 #include "platform/display/window/NearestScaler.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/display/window/WindowTestEvents.h"
+#include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/window/XvfbServer.h"
 
@@ -198,6 +199,30 @@ protected:
         }
     }
 
+    // What the X server really shows inside the output's rectangle of the screen: the picture
+    // scaled into the letterbox, black around it.
+    static void ExpectScreen(const TTestPicture& pic, const TViewport& output) {
+        std::vector<uint32_t> px;
+        int32_t w = 0;
+        int32_t h = 0;
+        ASSERT_TRUE(ReadX11Screen(px, w, h));
+        ASSERT_EQ(w, kDesktopW);
+        ASSERT_EQ(h, kDesktopH);
+        const TViewport v = LetterboxRect(output.W, output.H, pic.W, pic.H, false);
+        for (int32_t y = 0; y < output.H; ++y) {
+            for (int32_t x = 0; x < output.W; ++x) {
+                const uint32_t got = px[static_cast<size_t>(y + output.Y) * static_cast<size_t>(w) +
+                                        static_cast<size_t>(x + output.X)];
+                const bool inside = x >= v.X && y >= v.Y && x < v.X + v.W && y < v.Y + v.H;
+                const uint32_t want =
+                    inside ? pic.Rgb(TNearestScaler::SourceIndex(x - v.X, pic.W, v.W),
+                                     TNearestScaler::SourceIndex(y - v.Y, pic.H, v.H))
+                           : 0u;
+                ASSERT_EQ(got, want) << "at " << x << "," << y << " of the output";
+            }
+        }
+    }
+
     static inline std::unique_ptr<TXvfbServer> Server;
     static inline std::string StartError;
 };
@@ -229,6 +254,46 @@ TEST_F(WindowDisplayTest, FullScreenFillsTheDesktopWithBlackBars) {
     EXPECT_TRUE(d->Fullscreen());
     pic.Show(*d);
     ExpectPicture(*d, pic, kDesktopW, kDesktopH); // 1280x960, bars of 32 rows
+}
+
+// Every change of a frame reaches the screen, wherever it lies and however small; a frame that
+// did not change, a new colour and a toggle there and back show right too. Without a window
+// manager (as here) full screen must still cover the whole screen.
+TEST_F(WindowDisplayTest, TheScreenShowsEveryChangeOfTheFrame) {
+    const TViewport window{(kDesktopW - 640) / 2, (kDesktopH - 480) / 2, 640, 480};
+    const TViewport screen{0, 0, kDesktopW, kDesktopH};
+    for (bool fullscreen : {true, false}) {
+        SCOPED_TRACE(fullscreen);
+        TTestPicture pic;
+        auto d = OpenDisplay(fullscreen);
+        ASSERT_NE(d, nullptr);
+        const TViewport output = fullscreen ? screen : window;
+        pic.Show(*d);
+        Pump(*d, 100ms);
+        ExpectScreen(pic, output);
+        struct {
+            int32_t X, Y, W, H;
+        } changes[] = {{0, 0, 1, 1},     {639, 479, 1, 1}, {300, 200, 37, 5},
+                       {0, 240, 640, 1}, {17, 0, 1, 480},  {0, 0, 640, 480}};
+        for (const auto& c : changes) {
+            SCOPED_TRACE(testing::Message() << c.X << "," << c.Y << " " << c.W << "x" << c.H);
+            for (int32_t y = c.Y; y < c.Y + c.H; ++y)
+                for (int32_t x = c.X; x < c.X + c.W; ++x)
+                    ++pic.Pixels[static_cast<size_t>(y * pic.Pitch + x)];
+            pic.Show(*d);
+            ExpectScreen(pic, output);
+        }
+        pic.Show(*d);
+        ExpectScreen(pic, output);
+        pic.Palette[pic.Pixels[0]].peRed ^= 0xFF;
+        pic.Show(*d);
+        ExpectScreen(pic, output);
+        d->ToggleFullscreen();
+        Pump(*d, 100ms);
+        d->ToggleFullscreen();
+        Pump(*d, 100ms);
+        ExpectScreen(pic, output);
+    }
 }
 
 // In a window only: Mesa's software GL under Xvfb without a window manager keeps its drawable

@@ -19,6 +19,7 @@
 #include "platform/display/window/NearestScaler.h"
 #include "platform/display/window/PaletteLut.h"
 #include "platform/display/window/SdlHandles.h"
+#include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -123,6 +124,11 @@ struct TWindowDisplay::TImpl {
     TSdlAudioDevice Audio;
     bool AudioTried = false;
     std::vector<int16_t> BeepSamples;
+
+    // No window manager on the X server: nothing would answer SDL's full-screen request (SDL
+    // waits 100 ms for the answer, and the window keeps its windowed size and place). Full
+    // screen is then simply a window that covers the display, placed by us.
+    bool OwnFullscreen = false;
 
     TPresentPath Path = TPresentPath::Surface;
     std::string PathReason;
@@ -417,13 +423,28 @@ struct TWindowDisplay::TImpl {
 
     // ---- Full screen, loss ------------------------------------------------------------------
 
+    // The bounds of the display that the window is on.
+    SDL_Rect DisplayBounds() const {
+        const int index = SDL_GetWindowDisplayIndex(Window.get());
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0)
+            return SDL_Rect{0, 0, kPictureWidth * Scale, kPictureHeight * Scale};
+        return bounds;
+    }
+
     void Toggle() {
         Fullscreen = !Fullscreen;
         NeedFull = true;
-        if (Fullscreen) {
+        if (Fullscreen && OwnFullscreen) {
+            const SDL_Rect b = DisplayBounds();
+            SDL_SetWindowPosition(Window.get(), b.x, b.y);
+            SDL_SetWindowSize(Window.get(), b.w, b.h);
+            SDL_RaiseWindow(Window.get());
+        } else if (Fullscreen) {
             SDL_SetWindowFullscreen(Window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
-            SDL_SetWindowFullscreen(Window.get(), 0);
+            if (!OwnFullscreen)
+                SDL_SetWindowFullscreen(Window.get(), 0);
             SDL_SetWindowSize(Window.get(), kPictureWidth * Scale, kPictureHeight * Scale);
             SDL_SetWindowPosition(Window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             // A window never holds the display the way full screen does.
@@ -662,13 +683,22 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
         d.Path = DetectPresentPath(d.PathReason);
     }
 
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    d.OwnFullscreen = videoDriver != nullptr && std::strcmp(videoDriver, "x11") == 0 &&
+                      X11WindowManager() == TWindowManager::Absent;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (d.Fullscreen)
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth * d.Scale,
+                   kPictureHeight * d.Scale};
+    if (d.Fullscreen && d.OwnFullscreen) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(0, &bounds) == 0)
+            place = bounds;
+    } else if (d.Fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     if (d.Path == TPresentPath::Gpu)
         flags |= SDL_WINDOW_OPENGL; // else the renderer makes the window again
-    d.Window.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    kPictureWidth * d.Scale, kPictureHeight * d.Scale, flags));
+    d.Window.reset(SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h, flags));
     if (!d.Window) {
         error = std::string("cannot open a window: ") + SDL_GetError() + kHeadlessHint;
         return nullptr;

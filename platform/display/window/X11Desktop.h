@@ -1,0 +1,16 @@
+#pragma once
+// What the X server itself can tell, beyond SDL: whether a window manager runs, and what the
+// screen shows (for tests).
+#include <cstdint>
+#include <vector>
+
+enum class TWindowManager { Unknown, Present, Absent };
+
+// Whether the X server named by DISPLAY has a window manager that answers full-screen requests
+// (one that announces itself through _NET_SUPPORTING_WM_CHECK). Unknown when the server cannot
+// be reached or this build has no Xlib.
+TWindowManager X11WindowManager();
+
+// The X server's whole screen (the root window with every window on it) as 0x00RRGGBB pixels.
+// False when it cannot be read (no server, no Xlib, a screen that is not 24-bit true colour).
+bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
