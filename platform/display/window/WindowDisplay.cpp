@@ -157,7 +157,7 @@ struct TWindowDisplay::TImpl {
     // expose, a toggle, or a draw that could not happen.
     bool NeedFull = true;
     // The letterbox of the last full draw; the surface it went into carries Marker() as its
-    // user data (SDL makes a fresh surface, without it, whenever the window's changes size).
+    // user data (SDL makes a fresh surface, without it, whenever the window changes size).
     TViewport Drawn;
     std::array<SDL_Rect, kMaxBands> Rects{};
 

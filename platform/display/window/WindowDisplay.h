@@ -2,8 +2,9 @@
 // The display backend on a real screen, through SDL2: desktop full screen by default (the
 // picture scaled with its aspect kept, nearest-neighbour, black bars) or a window; Alt+Enter
 // toggles. Frames are converted through the palette and either written straight into the
-// window's surface or uploaded to a GPU texture; a flip with the wait flag is paced at the
-// display's refresh by vsync where the driver really has it, else by an absolute timer.
+// window's surface (only the part that changed since the last frame) or uploaded to a GPU
+// texture; a flip with the wait flag is paced at the display's refresh by vsync where the
+// driver really has it, else by an absolute timer.
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,8 @@ public:
     int32_t RefreshRate() const; // Hz that the timer paces at
     bool PacedByVsync() const;   // true once presents have been seen to wait for vsync
     int32_t WindowScale() const; // the window's size factor
-    // The visible output as 0x00RRGGBB pixels (re-presents the last frame first). False before
-    // the first frame.
+    // The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
+    // first). False before the first frame.
     bool ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
 
 private:

@@ -5,7 +5,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -78,10 +80,20 @@ bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& heigh
         image->blue_mask != 0xFFu)
         return false;
     pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x)
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                static_cast<uint32_t>(XGetPixel(image.get(), x, y) & 0xFFFFFFu);
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        std::endian::native == std::endian::little;
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        if (direct) {
+            std::memcpy(out, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                        static_cast<size_t>(width) * 4);
+            for (int32_t x = 0; x < width; ++x)
+                out[x] &= 0xFFFFFFu;
+        } else {
+            for (int32_t x = 0; x < width; ++x)
+                out[x] = static_cast<uint32_t>(XGetPixel(image.get(), x, y) & 0xFFFFFFu);
+        }
+    }
     return true;
 }
 
