@@ -283,6 +283,12 @@ TEST_F(WindowDisplayTest, TheScreenShowsEveryChangeOfTheFrame) {
             pic.Show(*d);
             ExpectScreen(pic, output);
         }
+        // Every other row, one pixel each on a diagonal: more separate changes than are kept
+        // apart.
+        for (int32_t y = 0; y < pic.H; y += 2)
+            ++pic.Pixels[static_cast<size_t>(y * pic.Pitch + y)];
+        pic.Show(*d);
+        ExpectScreen(pic, output);
         pic.Show(*d);
         ExpectScreen(pic, output);
         pic.Palette[pic.Pixels[0]].peRed ^= 0xFF;
