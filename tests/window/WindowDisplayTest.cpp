@@ -328,7 +328,10 @@ TEST_F(WindowDisplayTest, WaitPacesAtTheRefreshWithoutBurningACore) {
             continue; // see TheGpuPathShowsTheSamePicture
         SCOPED_TRACE(path);
         TEnvVar renderer("LUMO_RENDERER", path);
-        auto d = OpenDisplay(true);
+        // The GPU path runs on Mesa's software rasteriser here, whose own drawing of a whole
+        // 1280x1024 screen costs half a core or more: it is paced in a window, where what is
+        // measured is the pacing.
+        auto d = OpenDisplay(std::string(path) == "surface");
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->RefreshRate(), 60); // Xvfb reports none
         pic.Show(*d, true);
