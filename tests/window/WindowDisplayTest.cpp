@@ -302,22 +302,24 @@ TEST_F(WindowDisplayTest, TheScreenShowsEveryChangeOfTheFrame) {
     }
 }
 
-// In a window only: Mesa's software GL under Xvfb without a window manager keeps its drawable
-// at the old size when SDL makes the window full screen, which is not what this test is about.
 TEST_F(WindowDisplayTest, TheGpuPathShowsTheSamePicture) {
     if (kLeakCheckedBuild)
         GTEST_SKIP() << "the GPU path runs on Mesa's software OpenGL here, which the leak "
                         "checker cannot follow; checked in the plain build";
     TEnvVar renderer("LUMO_RENDERER", "gpu");
     const TTestPicture pic;
-    for (int32_t scale : {1, 2}) {
-        SCOPED_TRACE(scale);
-        auto d = OpenDisplay(false, scale);
+    struct {
+        bool Fullscreen;
+        int32_t Scale, W, H;
+    } cases[] = {{false, 1, 640, 480}, {false, 2, 1280, 960}, {true, 1, kDesktopW, kDesktopH}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+        auto d = OpenDisplay(c.Fullscreen, c.Scale);
         ASSERT_NE(d, nullptr);
         if (d->Path() != TPresentPath::Gpu)
             GTEST_SKIP() << "no accelerated renderer here: " << d->PathReason();
         pic.Show(*d);
-        ExpectPicture(*d, pic, 640 * scale, 480 * scale);
+        ExpectPicture(*d, pic, c.W, c.H);
     }
 }
 
