@@ -78,13 +78,16 @@ private:
 // A 640x480 picture whose rows are padded (pitch above the width) and whose palette has no
 // black, so that the bars cannot be mistaken for the picture.
 struct TTestPicture {
-    static constexpr int32_t W = 640;
-    static constexpr int32_t H = 480;
-    static constexpr int32_t Pitch = 656;
-    std::vector<uint8_t> Pixels = std::vector<uint8_t>(static_cast<size_t>(Pitch * H), 0);
+    int32_t W = 640;
+    int32_t H = 480;
+    int32_t Pitch = 656;
+    std::vector<uint8_t> Pixels;
     PALETTEENTRY Palette[256];
 
-    TTestPicture() {
+    TTestPicture() : TTestPicture(640, 480) {}
+    // Another size, for the scaling of a picture that is no whole factor of the output.
+    TTestPicture(int32_t w, int32_t h)
+        : W(w), H(h), Pitch(w + 16), Pixels(static_cast<size_t>(Pitch * h), 0) {
         for (int i = 0; i < 256; ++i)
             Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
                           static_cast<uint8_t>(i * 7 + 1), 0};
@@ -300,6 +303,27 @@ TEST_F(WindowDisplayTest, TheScreenShowsEveryChangeOfTheFrame) {
         Pump(*d, 100ms);
         ExpectScreen(pic, output);
     }
+}
+
+// A picture that is no whole factor of the output (as the game's is of most desktops) takes
+// the general scaling, changes included; a width that is no multiple of eight too.
+TEST_F(WindowDisplayTest, AnyPictureSizeShowsRightAfterChanges) {
+    auto d = OpenDisplay(true);
+    ASSERT_NE(d, nullptr);
+    const TViewport screen{0, 0, kDesktopW, kDesktopH};
+    TTestPicture pic(203, 111);
+    pic.Show(*d);
+    Pump(*d, 100ms);
+    ExpectScreen(pic, screen);
+    for (int32_t y : {0, 50, 51, 110})
+        for (int32_t x : {0, 7, 8, 100, 202})
+            pic.Pixels[static_cast<size_t>(y * pic.Pitch + x)] ^= 0x55;
+    pic.Show(*d);
+    ExpectScreen(pic, screen);
+    // Back to the game's size: everything is drawn anew.
+    const TTestPicture game;
+    game.Show(*d);
+    ExpectScreen(game, screen);
 }
 
 TEST_F(WindowDisplayTest, TheGpuPathShowsTheSamePicture) {
