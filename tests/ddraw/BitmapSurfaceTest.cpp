@@ -147,13 +147,13 @@ TEST_F(BitmapSurfaceTest, LoadBitmapSurfaceHasTheLoadedBitmapsSize) {
 }
 
 TEST_F(BitmapSurfaceTest, ResourceIsLoadedBeforeAFileOfTheSameName) {
-    TBmpSpec spec;
-    spec.Width = 2;
-    spec.Height = 2;
-    spec.Colors = DefaultColorTable();
-    spec.Bits =
+    TBmpLayout layout;
+    layout.Width = 2;
+    layout.Height = 2;
+    layout.Colors = DefaultColorTable();
+    layout.Bits =
         PackRows(2, 2, 8, false, [](int32_t x, int32_t y) { return 200u + uint32_t(x + 2 * y); });
-    RegisterBitmapResource(Path, PackedDib(spec));
+    RegisterBitmapResource(Path, PackedDib(layout));
 
     IDirectDrawSurface* s = LoadBitmapSurface(DD, Path, 0, 0);
     ASSERT_NE(nullptr, s);

@@ -94,13 +94,13 @@ std::vector<RGBQUAD> DefaultColorTable() {
 
 std::vector<uint8_t> IndexedBmp(int32_t width, int32_t height,
                                 const std::function<uint32_t(int32_t, int32_t)>& pixel) {
-    TBmpSpec spec;
-    spec.Width = width;
-    spec.Height = height;
-    spec.BitCount = 8;
-    spec.Colors = DefaultColorTable();
-    spec.Bits = PackRows(width, height, 8, false, pixel);
-    return BmpFile(spec);
+    TBmpLayout layout;
+    layout.Width = width;
+    layout.Height = height;
+    layout.BitCount = 8;
+    layout.Colors = DefaultColorTable();
+    layout.Bits = PackRows(width, height, 8, false, pixel);
+    return BmpFile(layout);
 }
 
 void PrintTo(const PALETTEENTRY& e, std::ostream* os) {

@@ -36,15 +36,15 @@ std::vector<uint8_t> Pixels(size_t count) {
     return b;
 }
 
-TBmpSpec Spec(uint16_t bitCount, uint32_t clrUsed, size_t colors, size_t pixelBytes) {
-    TBmpSpec spec;
-    spec.Width = 16;
-    spec.Height = 16;
-    spec.BitCount = bitCount;
-    spec.ClrUsed = clrUsed;
-    spec.Colors = Table(colors);
-    spec.Bits = Pixels(pixelBytes);
-    return spec;
+TBmpLayout Layout(uint16_t bitCount, uint32_t clrUsed, size_t colors, size_t pixelBytes) {
+    TBmpLayout layout;
+    layout.Width = 16;
+    layout.Height = 16;
+    layout.BitCount = bitCount;
+    layout.ClrUsed = clrUsed;
+    layout.Colors = Table(colors);
+    layout.Bits = Pixels(pixelBytes);
+    return layout;
 }
 
 // What an entry may be, read from the source's own bytes.
@@ -133,25 +133,26 @@ PALETTEENTRY FileRule(const std::vector<uint8_t>& b, size_t j, size_t n) {
 }
 
 const TSourceCase kFileCases[] = {
-    {"8 bits, biClrUsed 0: all 256 converted", [] { return BmpFile(Spec(8, 0, 256, 64)); },
+    {"8 bits, biClrUsed 0: all 256 converted", [] { return BmpFile(Layout(8, 0, 256, 64)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 256); }},
     {"8 bits, biClrUsed 16: the next 960 bytes unconverted",
-     [] { return BmpFile(Spec(8, 16, 16, 1024)); },
+     [] { return BmpFile(Layout(8, 16, 16, 1024)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 16); }},
-    {"4 bits, biClrUsed 0: 16 converted", [] { return BmpFile(Spec(4, 0, 16, 1024)); },
+    {"4 bits, biClrUsed 0: 16 converted", [] { return BmpFile(Layout(4, 0, 16, 1024)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 16); }},
-    {"24 bits: 1024 bytes from offset 54 unconverted", [] { return BmpFile(Spec(24, 0, 0, 1100)); },
+    {"24 bits: 1024 bytes from offset 54 unconverted",
+     [] { return BmpFile(Layout(24, 0, 0, 1100)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 0); }},
-    {"biSize 124: unconverted", [] { return WithLE32(BmpFile(Spec(8, 0, 256, 64)), 14, 124); },
+    {"biSize 124: unconverted", [] { return WithLE32(BmpFile(Layout(8, 0, 256, 64)), 14, 124); },
      [](const auto& b, size_t j) { return FileRule(b, j, 0); }},
     {"118 bytes, 16 colours: the table, then the default",
-     [] { return BmpFile(Spec(4, 16, 16, 0)); },
+     [] { return BmpFile(Layout(4, 16, 16, 0)); },
      [](const auto& b, size_t j) {
          EXPECT_EQ(118u, b.size());
          return FileRule(b, j, 16);
      }},
     {"8 bits cut after 16 entries: the entries past the end stay default, not exchanged",
-     [] { return Cut(BmpFile(Spec(8, 0, 256, 0)), 54 + 16 * 4 + 2); },
+     [] { return Cut(BmpFile(Layout(8, 0, 256, 0)), 54 + 16 * 4 + 2); },
      [](const auto& b, size_t j) {
          if (j < 16)
              return Swapped(b, 54 + 4 * j);
@@ -161,20 +162,20 @@ const TSourceCase kFileCases[] = {
          return kDefault[j];
      }},
     {"biClrUsed 300: capped at the 256 entries there are",
-     [] { return BmpFile(Spec(8, 300, 256, 64)); },
+     [] { return BmpFile(Layout(8, 300, 256, 64)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 256); }},
     {"biClrUsed 0x80000000 (negative): nothing converted",
-     [] { return BmpFile(Spec(8, 0x80000000u, 256, 64)); },
+     [] { return BmpFile(Layout(8, 0x80000000u, 256, 64)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 0); }},
     {"empty file: the default", [] { return std::vector<uint8_t>{}; },
      [](const auto&, size_t j) { return kDefault[j]; }},
     {"15 bytes (biSize's first byte only): the default",
-     [] { return Cut(BmpFile(Spec(8, 0, 256, 0)), 15); },
+     [] { return Cut(BmpFile(Layout(8, 0, 256, 0)), 15); },
      [](const auto&, size_t j) { return kDefault[j]; }},
     {"30 bytes (biSize and biBitCount 8 read): the default",
-     [] { return Cut(BmpFile(Spec(8, 0, 256, 0)), 30); },
+     [] { return Cut(BmpFile(Layout(8, 0, 256, 0)), 30); },
      [](const auto&, size_t j) { return kDefault[j]; }},
-    {"53 bytes: the default", [] { return Cut(BmpFile(Spec(8, 16, 256, 0)), 53); },
+    {"53 bytes: the default", [] { return Cut(BmpFile(Layout(8, 16, 256, 0)), 53); },
      [](const auto&, size_t j) { return kDefault[j]; }},
 };
 
@@ -210,34 +211,35 @@ TEST_F(PaletteTest, FolderRaisesTheOpenError) {
     EXPECT_EQ(0u, ddfaults::Calls(TDDOp::CreatePalette));
 }
 
-TBmpSpec WithHeader(TBmpSpec spec, uint32_t headerSize) {
-    spec.HeaderSize = headerSize;
-    return spec;
+TBmpLayout WithHeader(TBmpLayout layout, uint32_t headerSize) {
+    layout.HeaderSize = headerSize;
+    return layout;
 }
 
 const TSourceCase kResourceCases[] = {
     {"40-byte header, 16 colours: flags 0, the rest default",
-     [] { return PackedDib(Spec(8, 16, 16, 1024)); },
+     [] { return PackedDib(Layout(8, 16, 16, 1024)); },
      [](const auto& b, size_t j) { return j < 16 ? FromTable(b, 40 + 4 * j) : kDefault[j]; }},
-    {"4 bits, biClrUsed 0: 16 colours", [] { return PackedDib(Spec(4, 0, 16, 1024)); },
+    {"4 bits, biClrUsed 0: 16 colours", [] { return PackedDib(Layout(4, 0, 16, 1024)); },
      [](const auto& b, size_t j) { return j < 16 ? FromTable(b, 40 + 4 * j) : kDefault[j]; }},
     {"biSize 12: the default unchanged",
-     [] { return PackedDib(WithHeader(Spec(8, 0, 256, 64), 12)); },
+     [] { return PackedDib(WithHeader(Layout(8, 0, 256, 64), 12)); },
      [](const auto&, size_t j) { return kDefault[j]; }},
     {"biSize 124: the table after the whole header",
-     [] { return PackedDib(WithHeader(Spec(8, 0, 256, 64), 124)); },
+     [] { return PackedDib(WithHeader(Layout(8, 0, 256, 64), 124)); },
      [](const auto& b, size_t j) { return FromTable(b, 124 + 4 * j); }},
-    {"24 bits: the default", [] { return PackedDib(Spec(24, 0, 0, 1100)); },
+    {"24 bits: the default", [] { return PackedDib(Layout(24, 0, 0, 1100)); },
      [](const auto&, size_t j) { return kDefault[j]; }},
     {"cut in entry 10: entries 0 to 9 only",
-     [] { return Cut(PackedDib(Spec(8, 0, 256, 0)), 40 + 10 * 4 + 2); },
+     [] { return Cut(PackedDib(Layout(8, 0, 256, 0)), 40 + 10 * 4 + 2); },
      [](const auto& b, size_t j) { return j < 10 ? FromTable(b, 40 + 4 * j) : kDefault[j]; }},
-    {"biClrUsed 300: capped at 256", [] { return PackedDib(Spec(8, 300, 300, 0)); },
+    {"biClrUsed 300: capped at 256", [] { return PackedDib(Layout(8, 300, 300, 0)); },
      [](const auto& b, size_t j) { return FromTable(b, 40 + 4 * j); }},
-    {"shorter than its header: the default", [] { return Cut(PackedDib(Spec(8, 0, 256, 0)), 39); },
+    {"shorter than its header: the default",
+     [] { return Cut(PackedDib(Layout(8, 0, 256, 0)), 39); },
      [](const auto&, size_t j) { return kDefault[j]; }},
     {"biSize past the end: the default",
-     [] { return WithLE32(PackedDib(Spec(8, 0, 4, 0)), 0, 0x7FFFFFF0u); },
+     [] { return WithLE32(PackedDib(Layout(8, 0, 4, 0)), 0, 0x7FFFFFF0u); },
      [](const auto&, size_t j) { return kDefault[j]; }},
 };
 
@@ -251,9 +253,9 @@ TEST_F(PaletteTest, ResourceCases) {
 }
 
 TEST_F(PaletteTest, ResourceIsFoundBeforeAFileOfTheSameName) {
-    const std::vector<uint8_t> file = BmpFile(Spec(8, 0, 256, 0));
+    const std::vector<uint8_t> file = BmpFile(Layout(8, 0, 256, 0));
     const std::string path = WriteFile("both.bmp", file);
-    TBmpSpec other = Spec(8, 2, 0, 0);
+    TBmpLayout other = Layout(8, 2, 0, 0);
     other.Colors = {{10, 20, 30, 40}, {50, 60, 70, 80}};
     RegisterBitmapResource(path, PackedDib(other));
     const std::vector<PALETTEENTRY> got = Load(path);
@@ -264,7 +266,7 @@ TEST_F(PaletteTest, ResourceIsFoundBeforeAFileOfTheSameName) {
 }
 
 TEST_F(PaletteTest, CreatePaletteFailingRaises) {
-    const std::string path = WriteFile("ok.bmp", BmpFile(Spec(8, 0, 256, 0)));
+    const std::string path = WriteFile("ok.bmp", BmpFile(Layout(8, 0, 256, 0)));
     for (const std::string& name : {std::string(), path}) {
         SCOPED_TRACE(name);
         ddfaults::FailNext(TDDOp::CreatePalette, DDERR_OUTOFMEMORY);

@@ -63,8 +63,8 @@ uint32_t RawPixel(const TVariant& v, int32_t x, int32_t y) {
     return ExpectedRgb(v, x, y);
 }
 
-TBmpSpec SpecFor(const TVariant& v) {
-    TBmpSpec s;
+TBmpLayout SpecFor(const TVariant& v) {
+    TBmpLayout s;
     s.HeaderSize = v.HeaderSize;
     s.Width = W;
     s.Height = v.TopDown ? -H : H;
@@ -109,14 +109,15 @@ class BmpVariant : public testing::TestWithParam<TVariant> {};
 
 TEST_P(BmpVariant, DecodesToTheSamePicture) {
     const TVariant v = GetParam();
-    const TBmpSpec spec = SpecFor(v);
+    const TBmpLayout layout = SpecFor(v);
     TDib fromFile;
-    ASSERT_EQ(DecodeBmpFile(BmpFile(spec).data(), BmpFile(spec).size(), fromFile), TBmpStatus::Ok);
+    ASSERT_EQ(DecodeBmpFile(BmpFile(layout).data(), BmpFile(layout).size(), fromFile),
+              TBmpStatus::Ok);
     EXPECT_EQ(fromFile.Width, W);
     EXPECT_EQ(fromFile.Height, H);
     EXPECT_EQ(fromFile.BitCount, v.BitCount);
     if (v.BitCount <= 8) {
-        EXPECT_EQ(fromFile.Colors, spec.Colors);
+        EXPECT_EQ(fromFile.Colors, layout.Colors);
         ASSERT_EQ(fromFile.Indices.size(), size_t{W * H});
         EXPECT_TRUE(fromFile.Rgb.empty());
     } else {
@@ -134,7 +135,7 @@ TEST_P(BmpVariant, DecodesToTheSamePicture) {
 
     // The same bitmap as a resource (no file header) decodes identically.
     TDib fromResource;
-    const std::vector<uint8_t> dib = PackedDib(spec);
+    const std::vector<uint8_t> dib = PackedDib(layout);
     ASSERT_EQ(DecodePackedDib(dib.data(), dib.size(), fromResource), TBmpStatus::Ok);
     EXPECT_EQ(fromResource.Colors, fromFile.Colors);
     EXPECT_EQ(fromResource.Indices, fromFile.Indices);
@@ -192,16 +193,16 @@ TEST(BmpRle, StreamsDecodeAsCoded) {
     };
     for (const TRleCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        TBmpSpec spec;
-        spec.Width = c.Width;
-        spec.Height = c.Height;
-        spec.BitCount = c.BitCount;
-        spec.Compression = c.BitCount == 8 ? BI_RLE8 : BI_RLE4;
-        spec.Colors.resize(16);
-        spec.ClrUsed = 16;
-        spec.Bits = c.Stream;
+        TBmpLayout layout;
+        layout.Width = c.Width;
+        layout.Height = c.Height;
+        layout.BitCount = c.BitCount;
+        layout.Compression = c.BitCount == 8 ? BI_RLE8 : BI_RLE4;
+        layout.Colors.resize(16);
+        layout.ClrUsed = 16;
+        layout.Bits = c.Stream;
         TDib dib;
-        const std::vector<uint8_t> file = BmpFile(spec);
+        const std::vector<uint8_t> file = BmpFile(layout);
         ASSERT_EQ(DecodeBmpFile(file.data(), file.size(), dib), TBmpStatus::Ok);
         std::vector<uint8_t> expected;
         for (const auto& row : c.Rows)

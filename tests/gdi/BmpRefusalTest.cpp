@@ -20,8 +20,8 @@ constexpr size_t BiSizeImage = 34;
 constexpr size_t BiClrUsed = 46;
 
 // A valid 8-bit 4 x 2 bitmap with 4 colours (rows need no padding).
-TBmpSpec Base() {
-    TBmpSpec s;
+TBmpLayout Base() {
+    TBmpLayout s;
     s.Width = 4;
     s.Height = 2;
     s.BitCount = 8;
@@ -31,15 +31,15 @@ TBmpSpec Base() {
     return s;
 }
 
-TBmpSpec Rle8(std::vector<uint8_t> stream) {
-    TBmpSpec s = Base();
+TBmpLayout Rle8(std::vector<uint8_t> stream) {
+    TBmpLayout s = Base();
     s.Compression = BI_RLE8;
     s.Bits = std::move(stream);
     return s;
 }
 
-TBmpSpec Bitfields16(std::array<uint32_t, 3> masks) {
-    TBmpSpec s;
+TBmpLayout Bitfields16(std::array<uint32_t, 3> masks) {
+    TBmpLayout s;
     s.Width = 2;
     s.Height = 1;
     s.BitCount = 16;
@@ -55,8 +55,9 @@ struct TRefusal {
     TBmpStatus Expected;
 };
 
-std::vector<uint8_t> Patched(TBmpSpec spec, const std::function<void(std::vector<uint8_t>&)>& f) {
-    std::vector<uint8_t> file = BmpFile(spec);
+std::vector<uint8_t> Patched(TBmpLayout layout,
+                             const std::function<void(std::vector<uint8_t>&)>& f) {
+    std::vector<uint8_t> file = BmpFile(layout);
     f(file);
     return file;
 }
@@ -68,17 +69,17 @@ std::vector<uint8_t> With16(size_t at, uint16_t value) {
 }
 
 TEST(BmpRefusal, EachFaultIsRefusedForItsReason) {
-    TBmpSpec large32 = Base();
+    TBmpLayout large32 = Base();
     large32.BitCount = 32;
     large32.Width = 4097; // 4097 * 4096 * 4 bytes: just over 64 MiB
     large32.Height = 4096;
     large32.Colors.clear();
     large32.ClrUsed = 0;
-    TBmpSpec truecolour = Base();
+    TBmpLayout truecolour = Base();
     truecolour.BitCount = 24;
     truecolour.Colors.clear();
     truecolour.ClrUsed = 257;
-    TBmpSpec topDownRle = Rle8({0x00, 0x01});
+    TBmpLayout topDownRle = Rle8({0x00, 0x01});
     topDownRle.Height = -2;
 
     const std::vector<TRefusal> cases = {
@@ -149,10 +150,10 @@ TEST(BmpRefusal, EachFaultIsRefusedForItsReason) {
 
 TEST(BmpRefusal, EveryTruncationOfAFileIsRefused) {
     // With biSizeImage given, a cut RLE stream is short of its stated size.
-    TBmpSpec rle = Rle8({0x04, 0x01, 0x00, 0x00, 0x00, 0x04, 1, 2, 3, 0});
+    TBmpLayout rle = Rle8({0x04, 0x01, 0x00, 0x00, 0x00, 0x04, 1, 2, 3, 0});
     rle.SizeImage = static_cast<uint32_t>(rle.Bits.size());
-    for (const TBmpSpec& spec : {Base(), rle}) {
-        const std::vector<uint8_t> file = BmpFile(spec);
+    for (const TBmpLayout& layout : {Base(), rle}) {
+        const std::vector<uint8_t> file = BmpFile(layout);
         TDib whole;
         ASSERT_EQ(DecodeBmpFile(file.data(), file.size(), whole), TBmpStatus::Ok);
         // Cut copies, so that the sanitizers see any read past the end.
@@ -169,11 +170,11 @@ TEST(BmpRefusal, EveryTruncationOfAFileIsRefused) {
 
 TEST(BmpRefusal, SizeLimitIsExactly64MiB) {
     // RLE data can be tiny while the bitmap is not: the limit is on the decoded pixels.
-    TBmpSpec spec = Rle8({0x00, 0x01});
-    spec.Width = 8192;
-    spec.Height = 8192;
+    TBmpLayout layout = Rle8({0x00, 0x01});
+    layout.Width = 8192;
+    layout.Height = 8192;
     TDib dib;
-    std::vector<uint8_t> file = BmpFile(spec);
+    std::vector<uint8_t> file = BmpFile(layout);
     ASSERT_EQ(DecodeBmpFile(file.data(), file.size(), dib), TBmpStatus::Ok);
     EXPECT_EQ(dib.Indices.size(), size_t{64} << 20);
     PutLE32(file, BiWidth, 8193);

@@ -23,51 +23,51 @@ void PutLE32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     PutLE16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
 }
 
-std::vector<uint8_t> PackedDib(const TBmpSpec& spec) {
+std::vector<uint8_t> PackedDib(const TBmpLayout& layout) {
     std::vector<uint8_t> b;
-    Append32(b, spec.HeaderSize);
-    if (spec.HeaderSize == 12) {
-        Append16(b, static_cast<uint32_t>(spec.Width));
-        Append16(b, static_cast<uint32_t>(spec.Height));
+    Append32(b, layout.HeaderSize);
+    if (layout.HeaderSize == 12) {
+        Append16(b, static_cast<uint32_t>(layout.Width));
+        Append16(b, static_cast<uint32_t>(layout.Height));
         Append16(b, 1);
-        Append16(b, spec.BitCount);
+        Append16(b, layout.BitCount);
     } else {
-        Append32(b, static_cast<uint32_t>(spec.Width));
-        Append32(b, static_cast<uint32_t>(spec.Height));
+        Append32(b, static_cast<uint32_t>(layout.Width));
+        Append32(b, static_cast<uint32_t>(layout.Height));
         Append16(b, 1);
-        Append16(b, spec.BitCount);
-        Append32(b, spec.Compression);
-        Append32(b, spec.SizeImage);
+        Append16(b, layout.BitCount);
+        Append32(b, layout.Compression);
+        Append32(b, layout.SizeImage);
         Append32(b, 2835); // 72 dpi
         Append32(b, 2835);
-        Append32(b, spec.ClrUsed);
+        Append32(b, layout.ClrUsed);
         Append32(b, 0);
         // Larger headers carry the masks (alpha 0), then fields these tests leave at zero.
-        if (spec.HeaderSize > 40)
-            for (uint32_t m : spec.Masks)
+        if (layout.HeaderSize > 40)
+            for (uint32_t m : layout.Masks)
                 Append32(b, m);
-        b.resize(spec.HeaderSize, 0);
-        if (spec.HeaderSize == 40 && spec.Compression == BI_BITFIELDS)
-            for (uint32_t m : spec.Masks)
+        b.resize(layout.HeaderSize, 0);
+        if (layout.HeaderSize == 40 && layout.Compression == BI_BITFIELDS)
+            for (uint32_t m : layout.Masks)
                 Append32(b, m);
     }
-    for (const RGBQUAD& c : spec.Colors) {
+    for (const RGBQUAD& c : layout.Colors) {
         b.push_back(c.rgbBlue);
         b.push_back(c.rgbGreen);
         b.push_back(c.rgbRed);
-        if (spec.HeaderSize != 12)
+        if (layout.HeaderSize != 12)
             b.push_back(c.rgbReserved);
     }
-    b.insert(b.end(), spec.Bits.begin(), spec.Bits.end());
+    b.insert(b.end(), layout.Bits.begin(), layout.Bits.end());
     return b;
 }
 
-std::vector<uint8_t> BmpFile(const TBmpSpec& spec) {
-    const std::vector<uint8_t> dib = PackedDib(spec);
+std::vector<uint8_t> BmpFile(const TBmpLayout& layout) {
+    const std::vector<uint8_t> dib = PackedDib(layout);
     std::vector<uint8_t> b{'B', 'M'};
     Append32(b, static_cast<uint32_t>(14 + dib.size()));
     Append32(b, 0);
-    Append32(b, static_cast<uint32_t>(14 + dib.size() - spec.Bits.size()));
+    Append32(b, static_cast<uint32_t>(14 + dib.size() - layout.Bits.size()));
     b.insert(b.end(), dib.begin(), dib.end());
     return b;
 }

@@ -9,7 +9,7 @@
 #include "platform/gdi/BmpDecoder.h" // BI_ compression values
 #include "platform/gdi/GdiTypes.h"
 
-struct TBmpSpec {
+struct TBmpLayout {
     uint32_t HeaderSize = 40; // 12 writes the OS/2 core header and a 3-byte colour table
     int32_t Width = 0;
     int32_t Height = 0; // as written: negative for top-down rows
@@ -23,9 +23,9 @@ struct TBmpSpec {
 };
 
 // Information header, masks, colour table and pixels, as a bitmap resource holds them.
-std::vector<uint8_t> PackedDib(const TBmpSpec& spec);
+std::vector<uint8_t> PackedDib(const TBmpLayout& layout);
 // "BM", the file size, bfOffBits pointing right after the colour table, then the packed DIB.
-std::vector<uint8_t> BmpFile(const TBmpSpec& spec);
+std::vector<uint8_t> BmpFile(const TBmpLayout& layout);
 
 // Uncompressed rows in storage order (bottom-up, or top-down when topDown), each padded to
 // 4 bytes. pixel(x, y) gives the value at column x of row y counted from the top: an index up

@@ -46,7 +46,7 @@ TEST(FuzzSeeds, WriteCorpus) {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     };
 
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = 8;
     s.Height = 4;
     s.BitCount = 8;
@@ -55,21 +55,21 @@ TEST(FuzzSeeds, WriteCorpus) {
     s.Bits = PackRows(8, 4, 8, false, [](int32_t x, int32_t y) { return Pattern(x, y) % 16; });
     write("info40_8bit.bmp", Steered(BmpFile(s), 0, 0));
 
-    TBmpSpec rle8 = s;
+    TBmpLayout rle8 = s;
     rle8.Compression = BI_RLE8;
     rle8.Bits = {0x03, 0x05, 0x00, 0x03, 1,    2,    3,    0,    0x00, 0x02,
                  0x01, 0x01, 0x01, 0x07, 0x00, 0x00, 0x08, 0x09, 0x00, 0x01};
     rle8.SizeImage = uint32_t(rle8.Bits.size());
     write("rle8_delta.bmp", Steered(BmpFile(rle8), 16, 8));
 
-    TBmpSpec rle4 = s;
+    TBmpLayout rle4 = s;
     rle4.BitCount = 4;
     rle4.Compression = BI_RLE4;
     rle4.Bits = {0x03, 0x12, 0x00, 0x05, 0x12, 0x34, 0x50, 0x00, 0x00,
                  0x00, 0x00, 0x02, 0x02, 0x01, 0x03, 0x77, 0x00, 0x01};
     write("rle4_literal.bmp", Steered(BmpFile(rle4), 0, 0));
 
-    TBmpSpec core;
+    TBmpLayout core;
     core.HeaderSize = 12;
     core.Width = 9;
     core.Height = 3;
@@ -78,7 +78,7 @@ TEST(FuzzSeeds, WriteCorpus) {
     core.Bits = PackRows(9, 3, 1, false, [](int32_t x, int32_t y) { return Pattern(x, y) & 1; });
     write("core12_1bit.bmp", Steered(BmpFile(core), 3, 5));
 
-    TBmpSpec nibbles = s;
+    TBmpLayout nibbles = s;
     nibbles.Width = 5;
     nibbles.Height = -2;
     nibbles.BitCount = 4;
@@ -86,7 +86,7 @@ TEST(FuzzSeeds, WriteCorpus) {
     nibbles.Bits = PackRows(5, 2, 4, true, [](int32_t x, int32_t y) { return Pattern(x, y) % 16; });
     write("info40_4bit_topdown.bmp", Steered(BmpFile(nibbles), 0, 0));
 
-    TBmpSpec rgb565;
+    TBmpLayout rgb565;
     rgb565.Width = 4;
     rgb565.Height = 3;
     rgb565.BitCount = 16;
@@ -96,7 +96,7 @@ TEST(FuzzSeeds, WriteCorpus) {
         PackRows(4, 3, 16, false, [](int32_t x, int32_t y) { return Pattern(x, y) * 2731; });
     write("bitfields_565.bmp", Steered(BmpFile(rgb565), 0, 0));
 
-    TBmpSpec v5 = rgb565;
+    TBmpLayout v5 = rgb565;
     v5.HeaderSize = 124;
     v5.Height = -3;
     v5.BitCount = 24;
@@ -105,7 +105,7 @@ TEST(FuzzSeeds, WriteCorpus) {
         PackRows(4, 3, 24, true, [](int32_t x, int32_t y) { return Pattern(x, y) * 0x10305; });
     write("v5_24bit_topdown.bmp", Steered(BmpFile(v5), 7, 0));
 
-    TBmpSpec v4 = rgb565;
+    TBmpLayout v4 = rgb565;
     v4.HeaderSize = 108;
     v4.Width = 2;
     v4.Height = 2;

@@ -13,8 +13,8 @@
 namespace {
 
 // A 2 x 2 8-bit bitmap whose pixel indices all equal fill.
-TBmpSpec Solid(uint8_t fill, int32_t width = 2, int32_t height = 2) {
-    TBmpSpec s;
+TBmpLayout Solid(uint8_t fill, int32_t width = 2, int32_t height = 2) {
+    TBmpLayout s;
     s.Width = width;
     s.Height = height;
     s.BitCount = 8;
@@ -89,11 +89,12 @@ TEST_F(LoadImageTest, FailuresGiveNull) {
 
 TEST_F(LoadImageTest, NonZeroSizeResizesByNearestNeighbour) {
     // 2 x 2: indices 0 1 / 2 3 (top-down), four colours.
-    TBmpSpec spec = Solid(0);
-    spec.ClrUsed = 4;
-    spec.Colors = {{0, 0, 0, 0}, {1, 1, 1, 0}, {2, 2, 2, 0}, {3, 3, 3, 0}};
-    spec.Bits = PackRows(2, 2, 8, false, [](int32_t x, int32_t y) { return uint32_t(x + 2 * y); });
-    const std::string path = WriteFile("quad.bmp", BmpFile(spec));
+    TBmpLayout layout = Solid(0);
+    layout.ClrUsed = 4;
+    layout.Colors = {{0, 0, 0, 0}, {1, 1, 1, 0}, {2, 2, 2, 0}, {3, 3, 3, 0}};
+    layout.Bits =
+        PackRows(2, 2, 8, false, [](int32_t x, int32_t y) { return uint32_t(x + 2 * y); });
+    const std::string path = WriteFile("quad.bmp", BmpFile(layout));
 
     HBITMAP big = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 4, 0, FromFile);
     ASSERT_NE(big, nullptr);
@@ -150,14 +151,14 @@ TEST_F(LoadImageTest, GetObjectReportsTheOwnDepth) {
     };
     for (const TCase& c :
          {TCase{1, 4}, TCase{4, 4}, TCase{8, 8}, TCase{16, 12}, TCase{24, 16}, TCase{32, 20}}) {
-        TBmpSpec spec;
-        spec.Width = 5;
-        spec.Height = -3; // top-down: the height is still reported positive
-        spec.BitCount = c.Bits;
+        TBmpLayout layout;
+        layout.Width = 5;
+        layout.Height = -3; // top-down: the height is still reported positive
+        layout.BitCount = c.Bits;
         if (c.Bits <= 8)
-            spec.Colors.resize(size_t{1} << c.Bits);
-        spec.Bits = PackRows(5, 3, c.Bits, true, [](int32_t, int32_t) { return 0u; });
-        RegisterBitmapResource("B", PackedDib(spec));
+            layout.Colors.resize(size_t{1} << c.Bits);
+        layout.Bits = PackRows(5, 3, c.Bits, true, [](int32_t, int32_t) { return 0u; });
+        RegisterBitmapResource("B", PackedDib(layout));
         HBITMAP bitmap = LoadImageA(GetModuleHandleA(nullptr), "B", IMAGE_BITMAP, 0, 0, 0);
         ASSERT_NE(bitmap, nullptr) << c.Bits;
         BITMAP record;
