@@ -6,6 +6,8 @@
 // Runs beside the built program: the game's image is read from LUMO_BUILD_DIR.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -107,31 +109,6 @@ void BM_MemcpyFrameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrameBytes)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's times per iteration (the median when repeated) for the ratio.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct TTimes {
-        double Real = 0;
-        double Cpu = 0;
-    };
-    std::map<std::string, TTimes> Times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                Times[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-void PrintRatio(const TRatioReporter& rep, const char* what, const char* num, const char* den) {
-    const auto n = rep.Times.find(num);
-    const auto d = rep.Times.find(den);
-    if (n == rep.Times.end() || d == rep.Times.end() || d->second.Real <= 0 || d->second.Cpu <= 0)
-        return;
-    std::printf("%s: %.2f (real time), %.2f (cpu time)\n", what, n->second.Real / d->second.Real,
-                n->second.Cpu / d->second.Cpu);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -141,9 +118,9 @@ int main(int argc, char** argv) {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    PrintRatio(reporter, "frame / memcpy of its bytes", "BM_Frame", "BM_MemcpyFrameBytes");
-    PrintRatio(reporter, "frame after the game / memcpy of its bytes", "BM_FrameGameOver",
-               "BM_MemcpyFrameBytes");
+    reporter.PrintRatio("frame / memcpy of its bytes", "BM_Frame", "BM_MemcpyFrameBytes");
+    reporter.PrintRatio("frame after the game / memcpy of its bytes", "BM_FrameGameOver",
+                        "BM_MemcpyFrameBytes");
     if (Form1 != nullptr)
         Application->DestroyComponents();
     SetCurrentDisplay(nullptr);

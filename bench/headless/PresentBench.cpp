@@ -2,6 +2,8 @@
 // a plain memcpy of the 1.2 MB it writes. Prints the ratio at the end.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -56,23 +58,6 @@ void BM_MemcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrame);
 
-// Keeps each benchmark's times per iteration (the median when repeated) so the ratio can be
-// printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    struct TTimes {
-        double Real = 0;
-        double Cpu = 0;
-    };
-    std::map<std::string, TTimes> Times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                Times[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,12 +67,6 @@ int main(int argc, char** argv) {
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto present = reporter.Times.find("BM_Present");
-    const auto copy = reporter.Times.find("BM_MemcpyFrame");
-    if (present != reporter.Times.end() && copy != reporter.Times.end() && copy->second.Real > 0 &&
-        copy->second.Cpu > 0)
-        std::printf("present / memcpy of the frame: %.2f (real time), %.2f (cpu time)\n",
-                    present->second.Real / copy->second.Real,
-                    present->second.Cpu / copy->second.Cpu);
+    reporter.PrintRatio("present / memcpy of the frame", "BM_Present", "BM_MemcpyFrame");
     return 0;
 }
