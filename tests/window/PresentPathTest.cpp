@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvVar.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -40,29 +42,6 @@ TEST(PresentPath, OverrideIsSurfaceGpuOrNothing) {
     EXPECT_FALSE(ParsePresentPathOverride("GPU", path));
     EXPECT_FALSE(ParsePresentPathOverride("opengl", path));
 }
-
-// Sets or unsets an environment variable for the life of the object.
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : FName(name) {
-        if (const char* old = std::getenv(name))
-            FOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvVar() {
-        if (FOld)
-            setenv(FName, FOld->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
 
 TEST(WindowDisplayOpen, WithoutADisplaySaysSoAndPointsToHeadless) {
     TEnvVar x11("DISPLAY", nullptr);

@@ -1,6 +1,8 @@
 // The window backend on a private Xvfb server (1280x1024, no window manager).
 #include <gtest/gtest.h>
 
+#include "tests/support/EnvVar.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -52,28 +54,6 @@ using windowtest::TWindowEvent;
 
 constexpr int32_t kDesktopW = 1280;
 constexpr int32_t kDesktopH = 1024;
-
-class TEnvVar {
-public:
-    TEnvVar(const char* name, const char* value) : FName(name) {
-        if (const char* old = std::getenv(name))
-            FOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~TEnvVar() {
-        if (FOld)
-            setenv(FName, FOld->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
 
 // A 640x480 picture whose rows are padded (pitch above the width) and whose palette has no
 // black, so that the bars cannot be mistaken for the picture.
