@@ -8,13 +8,10 @@
 namespace {
 
 // A 640x480 back buffer and a 64x64 source with a pattern in which no two neighbours agree.
-class BltFastTest : public DDTest {
+class BltFastTest : public DDChainTest {
 protected:
     void SetUp() override {
-        DDTest::SetUp();
-        DD = MakeDirectDraw();
-        Primary = MakePrimary(DD);
-        Back = BackBufferOf(Primary);
+        DDChainTest::SetUp();
         Cell = MakeOffscreen(DD, 64, 64);
         std::vector<uint8_t> pattern(64 * 64);
         for (size_t i = 0; i < pattern.size(); ++i)
@@ -24,16 +21,11 @@ protected:
     }
     void TearDown() override {
         Cell->Release();
-        Primary->Release();
-        DD->Release();
-        DDTest::TearDown();
+        DDChainTest::TearDown();
     }
 
     static DWORD Signed(int32_t v) { return static_cast<DWORD>(v); }
 
-    IDirectDraw* DD = nullptr;
-    IDirectDrawSurface* Primary = nullptr;
-    IDirectDrawSurface* Back = nullptr;
     IDirectDrawSurface* Cell = nullptr;
 };
 

@@ -57,3 +57,26 @@ protected:
     TRecordingDisplay Display;
     TDDFaultScope Faults;
 };
+
+// A DirectDraw object with its primary surface and back buffer, made for every test and given
+// back after it (a test that released one of them itself sets it to null).
+class DDChainTest : public DDTest {
+protected:
+    void SetUp() override {
+        DDTest::SetUp();
+        DD = MakeDirectDraw();
+        Primary = MakePrimary(DD);
+        Back = BackBufferOf(Primary);
+    }
+    void TearDown() override {
+        if (Primary != nullptr)
+            Primary->Release();
+        if (DD != nullptr)
+            DD->Release();
+        DDTest::TearDown();
+    }
+
+    IDirectDraw* DD = nullptr;
+    IDirectDrawSurface* Primary = nullptr;
+    IDirectDrawSurface* Back = nullptr;
+};

@@ -6,20 +6,15 @@
 
 namespace {
 
-class DeviceContextTest : public DDTest {
+class DeviceContextTest : public DDChainTest {
 protected:
     void SetUp() override {
-        DDTest::SetUp();
-        DD = MakeDirectDraw();
-        Primary = MakePrimary(DD);
-        Back = BackBufferOf(Primary);
+        DDChainTest::SetUp();
         Off = MakeOffscreen(DD, 100, 30);
     }
     void TearDown() override {
         Off->Release();
-        Primary->Release();
-        DD->Release();
-        DDTest::TearDown();
+        DDChainTest::TearDown();
     }
     // Entry 1 of the palette a DC of s matches against.
     static PALETTEENTRY DCColour1(IDirectDrawSurface* s) {
@@ -30,9 +25,6 @@ protected:
         return e;
     }
 
-    IDirectDraw* DD = nullptr;
-    IDirectDrawSurface* Primary = nullptr;
-    IDirectDrawSurface* Back = nullptr;
     IDirectDrawSurface* Off = nullptr;
 };
 

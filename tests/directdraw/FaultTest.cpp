@@ -5,25 +5,17 @@
 
 namespace {
 
-class FaultTest : public DDTest {
+class FaultTest : public DDChainTest {
 protected:
     void SetUp() override {
-        DDTest::SetUp();
-        DD = MakeDirectDraw();
-        Primary = MakePrimary(DD);
-        Back = BackBufferOf(Primary);
+        DDChainTest::SetUp();
         Image = MakeOffscreen(DD, 64, 64);
         Fill(Image, 6);
     }
     void TearDown() override {
         Image->Release();
-        Primary->Release();
-        DD->Release();
-        DDTest::TearDown();
+        DDChainTest::TearDown();
     }
-    IDirectDraw* DD = nullptr;
-    IDirectDrawSurface* Primary = nullptr;
-    IDirectDrawSurface* Back = nullptr;
     IDirectDrawSurface* Image = nullptr;
 };
 

@@ -6,28 +6,11 @@
 
 namespace {
 
-class FlipTest : public DDTest {
+class FlipTest : public DDChainTest {
 protected:
-    void SetUp() override {
-        DDTest::SetUp();
-        DD = MakeDirectDraw();
-        Primary = MakePrimary(DD);
-        Back = BackBufferOf(Primary);
-    }
-    void TearDown() override {
-        if (Primary != nullptr)
-            Primary->Release();
-        if (DD != nullptr)
-            DD->Release();
-        DDTest::TearDown();
-    }
     uint32_t Shown(int32_t x, int32_t y) const {
         return Display.Frame[static_cast<size_t>(y * Display.FrameWidth + x)];
     }
-
-    IDirectDraw* DD = nullptr;
-    IDirectDrawSurface* Primary = nullptr;
-    IDirectDrawSurface* Back = nullptr;
 };
 
 TEST_F(FlipTest, BackBufferStaysTheTargetAndTheFrontIsShown) {

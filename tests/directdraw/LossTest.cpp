@@ -6,13 +6,10 @@
 
 namespace {
 
-class LossTest : public DDTest {
+class LossTest : public DDChainTest {
 protected:
     void SetUp() override {
-        DDTest::SetUp();
-        DD = MakeDirectDraw();
-        Primary = MakePrimary(DD);
-        Back = BackBufferOf(Primary);
+        DDChainTest::SetUp();
         Image = MakeOffscreen(DD, 64, 64);
         DDCOLORKEY key{1, 1};
         ASSERT_DD(DD_OK, Image->SetColorKey(DDCKEY_SRCBLT, &key));
@@ -21,9 +18,7 @@ protected:
     }
     void TearDown() override {
         Image->Release();
-        Primary->Release();
-        DD->Release();
-        DDTest::TearDown();
+        DDChainTest::TearDown();
     }
     // Every call that touches pixels answers SURFACELOST.
     void ExpectAllLost() {
@@ -38,9 +33,6 @@ protected:
         }
     }
 
-    IDirectDraw* DD = nullptr;
-    IDirectDrawSurface* Primary = nullptr;
-    IDirectDrawSurface* Back = nullptr;
     IDirectDrawSurface* Image = nullptr;
 };
 
