@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/Resources.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileStream.h"
@@ -85,10 +86,7 @@ void ApplyFileReads(const uint8_t* info, bool infoComplete, const uint8_t* table
 
 TPaletteEntries DefaultPalette() {
     TPaletteEntries p{};
-    for (uint32_t i = 0; i < 256; ++i)
-        p[i] = PALETTEENTRY{static_cast<uint8_t>(((i >> 5) & 7) * 255 / 7),
-                            static_cast<uint8_t>(((i >> 2) & 7) * 255 / 7),
-                            static_cast<uint8_t>((i & 3) * 255 / 3), 0};
+    std::copy_n(DefaultPalette332(), p.size(), p.begin());
     return p;
 }
 

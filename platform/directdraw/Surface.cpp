@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "platform/directdraw/Blit.h"
-#include "platform/directdraw/DefaultPalette.h"
+#include "platform/gdi/DefaultPalette.h"
 #include "platform/directdraw/Driver.h"
 #include "platform/directdraw/FaultState.h"
 #include "platform/display/DisplayBackend.h"

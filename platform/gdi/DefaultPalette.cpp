@@ -1,4 +1,4 @@
-#include "platform/directdraw/DefaultPalette.h"
+#include "platform/gdi/DefaultPalette.h"
 
 #include <array>
 

@@ -1,7 +1,0 @@
-#pragma once
-// The 3-3-2 palette that gives colours to surfaces that have no palette of their own: entry i is
-// red (i >> 5) & 7, green (i >> 2) & 7, blue i & 3, each scaled to 0..255 with truncation.
-#include "platform/gdi/GdiTypes.h"
-
-// 256 entries, flags 0.
-const PALETTEENTRY* DefaultPalette332();
