@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Trace.h"
 #include "game/Form1.h"
+#include "platform/display/headless/FrameConvert.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
@@ -35,17 +36,8 @@ TFrame ReadFrontSurface(TLumoform* form) {
         return frame;
     const TPixelTarget& t = dc->Target();
     if (t.Pixels != nullptr && t.Palette != nullptr && t.Width == frame.Width &&
-        t.Height == frame.Height) {
-        for (int32_t y = 0; y < t.Height; ++y)
-            for (int32_t x = 0; x < t.Width; ++x) {
-                const PALETTEENTRY& e =
-                    t.Palette[t.Pixels[static_cast<size_t>(y) * static_cast<size_t>(t.Pitch) +
-                                       static_cast<size_t>(x)]];
-                frame.Pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.Width) +
-                             static_cast<size_t>(x)] =
-                    (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-            }
-    }
+        t.Height == frame.Height)
+        ConvertPicture(t.Pixels, t.Pitch, t.Width, t.Height, t.Palette, frame.Pixels.data());
     front->ReleaseDC(dc);
     return frame;
 }
