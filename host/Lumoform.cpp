@@ -288,7 +288,6 @@ void TLumoform::DoFrame() {
         FSprites->Items(i)->Move(elapsed);
 
     FLastTicks = ticks;
-    FFrameTicks = ticks;
     FFrameElapsed = elapsed;
     if (FFrameObserver != nullptr)
         FFrameObserver->FrameDone(*this);

@@ -83,7 +83,7 @@ public:
     void SetImageFile(std::string Value) { FImageFile = std::move(Value); }
 
     // The last completed frame: its tick count, elapsed time and what it drew of each sprite.
-    uint32_t FrameTicks() const { return FFrameTicks; }
+    uint32_t FrameTicks() const { return FLastTicks; }
     int32_t FrameElapsed() const { return FFrameElapsed; }
     const std::vector<TSpriteDrawRecord>& DrawRecords() const { return FDrawRecords; }
     void SetFrameObserver(IFrameObserver* Observer) { FFrameObserver = Observer; }
@@ -111,7 +111,6 @@ protected:
 private:
     // Diagnostics of the last frame; sized when sprites register, so a frame never allocates.
     std::vector<TSpriteDrawRecord> FDrawRecords;
-    uint32_t FFrameTicks = 0;
     int32_t FFrameElapsed = 0;
     IFrameObserver* FFrameObserver = nullptr;
 };
