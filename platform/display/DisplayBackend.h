@@ -32,6 +32,15 @@ constexpr LPARAM KEYMOD_SHIFT = 0x1;
 constexpr LPARAM KEYMOD_ALT = 0x2;
 constexpr LPARAM KEYMOD_CTRL = 0x4;
 
+// The picture the last Present showed, before any scaling: 8-bit indices and their palette.
+// Valid until the next Present.
+struct TPresentedPicture {
+    const uint8_t* Pixels = nullptr; // Height rows of Width bytes, without padding
+    int32_t Width = 0;
+    int32_t Height = 0;
+    const PALETTEENTRY* Palette = nullptr; // 256 entries
+};
+
 class IDisplayBackend {
 public:
     virtual ~IDisplayBackend() = default;
@@ -64,6 +73,11 @@ public:
                          const PALETTEENTRY* palette, bool wait) = 0;
     // The window system's surface becomes visible (before a dialog); the picture stays as it is.
     virtual void FlipToGDISurface() {}
+    // The last picture shown (for screenshots); false before the first Present.
+    virtual bool PresentedPicture(TPresentedPicture& picture) {
+        (void)picture;
+        return false;
+    }
 
     // Surface loss: the epoch changes every time another program takes the display; surfaces
     // created or restored in an older epoch are lost. Restores succeed only while available.

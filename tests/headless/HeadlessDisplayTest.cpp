@@ -228,3 +228,18 @@ TEST_F(HeadlessPresent, RefusesAPictureItCannotRead) {
 }
 
 } // namespace
+
+TEST_F(HeadlessPresent, PresentedPictureKeepsTheIndicesWithoutPaddingAndThePalette) {
+    THeadlessDisplay d;
+    TPresentedPicture p;
+    EXPECT_FALSE(d.PresentedPicture(p));
+    d.Present(Pixels.data(), Pitch, W, H, Palette, false);
+    ASSERT_TRUE(d.PresentedPicture(p));
+    ASSERT_EQ(p.Width, W);
+    ASSERT_EQ(p.Height, H);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x)
+            ASSERT_EQ(p.Pixels[y * W + x], Index(x, y)) << x << "," << y;
+    EXPECT_EQ(p.Palette[7].peBlue, 49);
+    EXPECT_EQ(p.Palette[7].peFlags, 0xAA);
+}

@@ -1,5 +1,7 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 
+#include <cstddef>
+#include <cstring>
 #include <iostream>
 
 #include "platform/display/headless/FrameConvert.h"
@@ -72,9 +74,25 @@ void THeadlessDisplay::Present(const uint8_t* front, int32_t pitch, int32_t widt
         FFrame.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         FFrame.Width = width;
         FFrame.Height = height;
+        FIndices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     }
     ConvertPicture(front, pitch, width, height, palette, FFrame.Pixels.data());
+    const size_t rowBytes = static_cast<size_t>(width);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(FIndices.data() + rowBytes * static_cast<size_t>(y),
+                    front + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+    std::memcpy(FPalette, palette, sizeof FPalette);
     ++FPresents;
+}
+
+bool THeadlessDisplay::PresentedPicture(TPresentedPicture& picture) {
+    if (FPresents == 0)
+        return false;
+    picture.Pixels = FIndices.data();
+    picture.Width = FFrame.Width;
+    picture.Height = FFrame.Height;
+    picture.Palette = FPalette;
+    return true;
 }
 
 void THeadlessDisplay::ShowErrorDialog(const std::string& message) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/headless/Frame.h"
@@ -47,6 +48,7 @@ public:
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override { ++FGdiFlips; }
+    bool PresentedPicture(TPresentedPicture& picture) override;
     uint32_t LossEpoch() override { return FEpoch; }
     bool DisplayAvailable() override { return FAvailable; }
     // Writes "error: MESSAGE" and a line end to the error output and returns, as OK would.
@@ -97,6 +99,8 @@ private:
     std::ostream* FErrorOut;
 
     TFrame FFrame;
+    std::vector<uint8_t> FIndices; // the last picture before the palette, rows packed
+    PALETTEENTRY FPalette[256]{};
     uint64_t FPresents = 0;
     uint64_t FIdleTurns = 0;
     uint64_t FMessages = 0;

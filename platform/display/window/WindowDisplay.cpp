@@ -808,6 +808,17 @@ void TWindowDisplay::FlipToGDISurface() {
     F->Draw();
 }
 
+bool TWindowDisplay::PresentedPicture(TPresentedPicture& picture) {
+    const TImpl& d = *F;
+    if (!d.HasFrame)
+        return false;
+    picture.Pixels = d.Frame.data();
+    picture.Width = d.FrameW;
+    picture.Height = d.FrameH;
+    picture.Palette = d.Palette;
+    return true;
+}
+
 uint32_t TWindowDisplay::LossEpoch() {
     return F->Epoch;
 }

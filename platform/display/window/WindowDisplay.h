@@ -37,6 +37,7 @@ public:
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override;
+    bool PresentedPicture(TPresentedPicture& picture) override;
     uint32_t LossEpoch() override;
     bool DisplayAvailable() override;
     void ShowErrorDialog(const std::string& message) override;
