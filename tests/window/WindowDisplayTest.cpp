@@ -17,6 +17,7 @@
 #include "platform/display/window/WindowTestEvents.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/window/WindowTestSupport.h"
 #include "tests/window/XvfbServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,84 +47,24 @@ constexpr bool kLeakCheckedBuild = true;
 #else
 constexpr bool kLeakCheckedBuild = false;
 #endif
+using windowtest::CountMessages;
 using windowtest::Modifiers;
+using windowtest::Pump;
+using windowtest::PumpUntil;
 using windowtest::PushKey;
 using windowtest::PushWindowEvent;
 using windowtest::TModifier;
+using windowtest::TTestPicture;
 using windowtest::TWindowEvent;
 
 constexpr int32_t kDesktopW = 1280;
 constexpr int32_t kDesktopH = 1024;
-
-// A 640x480 picture whose rows are padded (pitch above the width) and whose palette has no
-// black, so that the bars cannot be mistaken for the picture.
-struct TTestPicture {
-    int32_t W = 640;
-    int32_t H = 480;
-    int32_t Pitch = 656;
-    std::vector<uint8_t> Pixels;
-    PALETTEENTRY Palette[256];
-
-    TTestPicture() : TTestPicture(640, 480) {}
-    // Another size, for the scaling of a picture that is no whole factor of the output.
-    TTestPicture(int32_t w, int32_t h)
-        : W(w), H(h), Pitch(w + 16), Pixels(static_cast<size_t>(Pitch * h), 0) {
-        for (int i = 0; i < 256; ++i)
-            Palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
-                          static_cast<uint8_t>(i * 7 + 1), 0};
-        for (int32_t y = 0; y < H; ++y)
-            for (int32_t x = 0; x < W; ++x)
-                Pixels[static_cast<size_t>(y * Pitch + x)] = static_cast<uint8_t>(x / 3 + y * 5);
-    }
-    uint32_t Rgb(int32_t x, int32_t y) const {
-        const PALETTEENTRY& e = Palette[Pixels[static_cast<size_t>(y * Pitch + x)]];
-        return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-    }
-    void Show(TWindowDisplay& d, bool wait = false) const {
-        d.Present(Pixels.data(), Pitch, W, H, Palette, wait);
-    }
-};
 
 double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Every message that arrives within the time given (the backend also acts on the events it
-// keeps to itself while this runs).
-std::vector<TMsg> Pump(TWindowDisplay& d, std::chrono::milliseconds time) {
-    std::vector<TMsg> got;
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < end) {
-        TMsg m;
-        if (d.PeekMessage(m))
-            got.push_back(m);
-        else
-            std::this_thread::sleep_for(5ms);
-    }
-    return got;
-}
-
-// Pumps until the condition holds, at most two seconds.
-bool PumpUntil(TWindowDisplay& d, const std::function<bool()>& done,
-               std::vector<TMsg>* got = nullptr) {
-    for (int i = 0; i < 100; ++i) {
-        if (done())
-            return true;
-        std::vector<TMsg> more = Pump(d, 20ms);
-        if (got != nullptr)
-            got->insert(got->end(), more.begin(), more.end());
-    }
-    return done();
-}
-
-int CountMessages(const std::vector<TMsg>& msgs, UINT message) {
-    int n = 0;
-    for (const TMsg& m : msgs)
-        n += m.message == message ? 1 : 0;
-    return n;
 }
 
 class WindowDisplayTest : public testing::Test {
@@ -185,25 +126,7 @@ protected:
     // What the X server really shows inside the output's rectangle of the screen: the picture
     // scaled into the letterbox, black around it.
     static void ExpectScreen(const TTestPicture& pic, const TViewport& output) {
-        std::vector<uint32_t> px;
-        int32_t w = 0;
-        int32_t h = 0;
-        ASSERT_TRUE(ReadX11Screen(px, w, h));
-        ASSERT_EQ(w, kDesktopW);
-        ASSERT_EQ(h, kDesktopH);
-        const TViewport v = LetterboxRect(output.W, output.H, pic.W, pic.H, false);
-        for (int32_t y = 0; y < output.H; ++y) {
-            for (int32_t x = 0; x < output.W; ++x) {
-                const uint32_t got = px[static_cast<size_t>(y + output.Y) * static_cast<size_t>(w) +
-                                        static_cast<size_t>(x + output.X)];
-                const bool inside = x >= v.X && y >= v.Y && x < v.X + v.W && y < v.Y + v.H;
-                const uint32_t want =
-                    inside ? pic.Rgb(TNearestScaler::SourceIndex(x - v.X, pic.W, v.W),
-                                     TNearestScaler::SourceIndex(y - v.Y, pic.H, v.H))
-                           : 0u;
-                ASSERT_EQ(got, want) << "at " << x << "," << y << " of the output";
-            }
-        }
+        EXPECT_EQ(windowtest::ScreenDifference(&pic, output), "");
     }
 
     static inline std::unique_ptr<TXvfbServer> Server;

@@ -1,15 +1,19 @@
 #include "tests/window/XvfbServer.h"
 
+#include "platform/display/window/X11Desktop.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -94,7 +98,60 @@ bool TXvfbServer::Start(int width, int height, std::string& error) {
     return false;
 }
 
+bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error) {
+    const std::string program = FindInPath(name);
+    if (program.empty() || FPid <= 0) {
+        error = program.empty() ? name + " is not installed" : "no X server";
+        return false;
+    }
+    // The environment is made before the fork: between fork and exec only calls that take no
+    // lock are safe (another thread may hold the allocator's).
+    std::vector<std::string> env{"DISPLAY=" + FDisplay};
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        error = "fork failed";
+        return false;
+    }
+    if (pid == 0) {
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        execle(program.c_str(), name.c_str(), static_cast<char*>(nullptr), envp.data());
+        _exit(127);
+    }
+    FManagerPid = pid;
+    const char* before = std::getenv("DISPLAY");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("DISPLAY", FDisplay.c_str(), 1);
+    bool running = false;
+    for (int i = 0; i < 200 && !running; ++i) {
+        running = X11WindowManager() == TWindowManager::Present;
+        if (!running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (before != nullptr)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    if (!running)
+        error = name + " did not take over the X server";
+    return running;
+}
+
 TXvfbServer::~TXvfbServer() {
+    if (FManagerPid > 0) {
+        kill(FManagerPid, SIGTERM);
+        waitpid(FManagerPid, nullptr, 0);
+    }
     if (FPid > 0) {
         kill(FPid, SIGTERM);
         waitpid(FPid, nullptr, 0);

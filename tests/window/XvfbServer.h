@@ -1,6 +1,6 @@
 #pragma once
 // A private Xvfb server for the window backend's tests: started on a free display number,
-// stopped (by its process id) when the object goes.
+// stopped (by its process id) when the object goes; a window manager on it if asked.
 #include <string>
 #include <sys/types.h>
 
@@ -11,10 +11,14 @@ public:
     ~TXvfbServer();
     // ":N" for DISPLAY.
     const std::string& Display() const { return FDisplay; }
+    // Starts the window manager Name ("openbox", "metacity") on this server and waits until it
+    // has taken over; stopped with the server.
+    bool StartWindowManager(const std::string& name, std::string& error);
 
     static bool Installed();
 
 private:
     pid_t FPid = -1;
+    pid_t FManagerPid = -1;
     std::string FDisplay;
 };

@@ -1,6 +1,7 @@
 #include "platform/display/window/WindowDisplay.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <numbers>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/display/window/FramePacer.h"
 #include "platform/display/window/KeyMap.h"
@@ -34,6 +38,9 @@ constexpr int32_t kInvalidModeResult = static_cast<int32_t>(0x88760F08u);
 constexpr const char* kTitle = "lumojump";
 constexpr const char* kIconFile = "lumojump-icon.bmp";
 constexpr const char* kHeadlessHint = "; use --headless to run without a display";
+// A focus loss in full screen counts only when the focus stays away this long: window managers
+// move the focus around for a moment while they make a window full screen or show a dialog.
+constexpr int64_t kFocusSettleNs = 250'000'000;
 
 // Only one SDL video session per process.
 bool gOpen = false;
@@ -57,6 +64,15 @@ void SetIconFromFile(SDL_Window* window) {
         icon->format->palette != nullptr ? 1u : SDL_MapRGB(icon->format, 255, 0, 255);
     SDL_SetColorKey(icon.get(), SDL_TRUE, key);
     SDL_SetWindowIcon(window, icon.get());
+}
+
+// The window system fills what the window has not drawn (a new window, a size change, where a
+// dialog was) with black at once, instead of leaving whatever was on the screen there.
+void SetBlackBackground(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        SetX11WindowBackgroundBlack(info.info.x11.display, info.info.x11.window);
 }
 
 bool HasEightBitChannels(const SDL_PixelFormat* f) {
@@ -103,6 +119,31 @@ uint64_t Load8(const uint8_t* p) {
     return v;
 }
 
+// Standard error goes to /dev/null while the object lives.
+class TQuietStderr {
+public:
+    TQuietStderr() {
+        std::fflush(stderr);
+        FSaved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (FSaved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~TQuietStderr() {
+        if (FSaved < 0)
+            return;
+        dup2(FSaved, STDERR_FILENO);
+        close(FSaved);
+    }
+    TQuietStderr(const TQuietStderr&) = delete;
+    TQuietStderr& operator=(const TQuietStderr&) = delete;
+
+private:
+    int FSaved = -1;
+};
+
 SDL_Rect ToSdlRect(const TViewport& v) {
     return SDL_Rect{v.X, v.Y, v.W, v.H};
 }
@@ -137,6 +178,17 @@ struct TWindowDisplay::TImpl {
 
     uint32_t Epoch = 0;
     bool Available = true;
+    // Focus: a loss needs a window that had the focus; it is confirmed once the focus has stayed
+    // away for kFocusSettleNs (0: no loss waiting to be confirmed).
+    bool HadFocus = false;
+    int64_t FocusLossCheckAt = 0;
+    // Our own error dialog is up: the focus changes it causes take nothing away, also those
+    // still queued when it has gone (SDL's tick count when it went).
+    bool DialogUp = false;
+    Uint32 DialogEndTicks = 0;
+    // The window's size and place in a window, given back when full screen ends.
+    bool HasWindowedPlace = false;
+    SDL_Rect WindowedPlace{};
 
     // The last picture presented, kept so that it can be shown again at any time (a toggle, an
     // expose) without the host drawing a frame.
@@ -145,6 +197,9 @@ struct TWindowDisplay::TImpl {
     int32_t FrameH = 0;
     PALETTEENTRY Palette[kPaletteSize]{};
     bool HasFrame = false;
+    // The display was lost since the last Present: the window shows black, as the lost surfaces
+    // do, until the host draws again.
+    bool PictureLost = false;
 
     // What changed since the window surface was last drawn: bands of picture rows with the
     // columns that changed in them. A game frame usually changes a few sprites' worth of rows,
@@ -200,6 +255,8 @@ struct TWindowDisplay::TImpl {
         SDL_ShowWindow(Window.get());
         SDL_RaiseWindow(Window.get());
         Shown = true;
+        if (!HasFrame)
+            DrawBlack(); // e.g. a set-up that failed before the first frame
     }
 
     void ReadRefreshRate() {
@@ -275,14 +332,32 @@ struct TWindowDisplay::TImpl {
     }
 
     void Draw() {
-        if (!HasFrame)
+        if (!HasFrame || PictureLost) {
+            DrawBlack();
             return;
+        }
         if (Path == TPresentPath::Gpu) {
             DrawRenderer(true);
             BandCount = 0;
         } else {
             DrawSurface();
         }
+    }
+
+    // A window with no picture to show is black, never what the window system left in it.
+    void DrawBlack() {
+        NeedFull = true;
+        if (Path == TPresentPath::Gpu) {
+            SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, 255);
+            SDL_RenderClear(Renderer.get());
+            SDL_RenderPresent(Renderer.get());
+            return;
+        }
+        SDL_Surface* s = SDL_GetWindowSurface(Window.get());
+        if (s == nullptr)
+            return;
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(Window.get());
     }
 
     // Draws what changed since the last draw, or everything when the surface, the letterbox or
@@ -433,6 +508,12 @@ struct TWindowDisplay::TImpl {
     }
 
     void Toggle() {
+        if (!Fullscreen) {
+            // Where the player left the window, to put it back there when full screen ends.
+            SDL_GetWindowPosition(Window.get(), &WindowedPlace.x, &WindowedPlace.y);
+            SDL_GetWindowSize(Window.get(), &WindowedPlace.w, &WindowedPlace.h);
+            HasWindowedPlace = true;
+        }
         Fullscreen = !Fullscreen;
         NeedFull = true;
         if (Fullscreen && OwnFullscreen) {
@@ -445,9 +526,19 @@ struct TWindowDisplay::TImpl {
         } else {
             if (!OwnFullscreen)
                 SDL_SetWindowFullscreen(Window.get(), 0);
-            SDL_SetWindowSize(Window.get(), kPictureWidth * Scale, kPictureHeight * Scale);
-            SDL_SetWindowPosition(Window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            if (HasWindowedPlace && !OwnFullscreen) {
+                // The window manager puts the window back where it was before full screen; a
+                // place given again here would be taken as the frame's and move it down by the
+                // title bar under some of them.
+            } else if (HasWindowedPlace) {
+                SDL_SetWindowSize(Window.get(), WindowedPlace.w, WindowedPlace.h);
+                SDL_SetWindowPosition(Window.get(), WindowedPlace.x, WindowedPlace.y);
+            } else {
+                SDL_SetWindowSize(Window.get(), kPictureWidth * Scale, kPictureHeight * Scale);
+                SDL_SetWindowPosition(Window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            }
             // A window never holds the display the way full screen does.
+            FocusLossCheckAt = 0;
             Regain();
         }
         ReadRefreshRate();
@@ -455,12 +546,17 @@ struct TWindowDisplay::TImpl {
     }
 
     void Lose() {
+        FocusLossCheckAt = 0;
         if (!Available)
             return;
         Available = false;
         ++Epoch;
+        PictureLost = true;
+        Draw();
     }
 
+    // The paint that the host needs to draw everything again is sent only now: while the
+    // display was lost, exposes and size changes merely left it owed.
     void Regain() {
         if (Available)
             return;
@@ -468,17 +564,42 @@ struct TWindowDisplay::TImpl {
         PaintPending = true;
     }
 
-    // Focus events are read against the window's present state, so that a stale pair (our
-    // own error dialog took the focus and gave it back) loses nothing. Only an event that takes
-    // something away can lose the display: a window being shown before it has the focus does not.
-    void CheckFocus(bool takenAway) {
-        const Uint32 flags = SDL_GetWindowFlags(Window.get());
-        const bool focused = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
-        const bool minimized = (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-        if (takenAway && Fullscreen && (!focused || minimized))
+    bool Focused() const {
+        return (SDL_GetWindowFlags(Window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+    bool Minimized() const {
+        return (SDL_GetWindowFlags(Window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+    }
+
+    // Something took the focus away, or hid the window. Only a full-screen window that had the
+    // focus can lose the display, and only once the focus has stayed away (see kFocusSettleNs).
+    void FocusTakenAway(bool minimized) {
+        if (!Fullscreen || !HadFocus || DialogUp || !Available)
+            return;
+        if (minimized)
             Lose();
-        else if (!takenAway && focused && !minimized)
-            Regain();
+        else if (FocusLossCheckAt == 0)
+            FocusLossCheckAt = MonotonicNs() + kFocusSettleNs;
+    }
+
+    // The window is back in front with the focus: the display can be restored.
+    void FocusGiven() {
+        if (!Focused() || Minimized())
+            return;
+        HadFocus = true;
+        FocusLossCheckAt = 0;
+        Regain();
+    }
+
+    // Confirms a focus loss whose settling time is over; true when the display was lost now.
+    bool ConfirmFocusLoss() {
+        if (FocusLossCheckAt == 0 || MonotonicNs() < FocusLossCheckAt)
+            return false;
+        FocusLossCheckAt = 0;
+        if (!Fullscreen || DialogUp || (Focused() && !Minimized()))
+            return false;
+        Lose();
+        return true;
     }
 
     // ---- Events -----------------------------------------------------------------------------
@@ -536,26 +657,33 @@ struct TWindowDisplay::TImpl {
                 return true;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                // The window system may have lost what the window showed.
+                // The window system may have lost what the window showed. A window that is not
+                // in front is never painted: while the display is lost the paint stays owed and
+                // goes out when it comes back.
                 NeedFull = true;
                 Draw();
-                PaintPending = true;
+                if (Available)
+                    PaintPending = true;
                 return false;
             case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                 ReadRefreshRate();
                 return false;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_MINIMIZED:
             case SDL_WINDOWEVENT_HIDDEN:
-                CheckFocus(true);
+                // Focus changes that our own dialog caused are over when it has gone.
+                if (static_cast<Sint32>(e.window.timestamp - DialogEndTicks) > 0)
+                    FocusTakenAway(false);
+                return false;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                FocusTakenAway(true);
                 return false;
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_SHOWN:
                 NeedFull = true;
-                CheckFocus(false);
+                FocusGiven();
                 return false;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                CheckFocus(false);
+                FocusGiven();
                 return false;
             default:
                 return false;
@@ -568,6 +696,9 @@ struct TWindowDisplay::TImpl {
     // ---- Sound ------------------------------------------------------------------------------
 
     void OpenAudio() {
+        // The sound library reports a machine without a sound card on standard error, line
+        // after line; a game without sound is no error of the player's.
+        const TQuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return;
         SDL_AudioSpec want{};
@@ -641,7 +772,9 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     // The window surface must be plain memory (no hidden renderer behind it), and a full-screen
     // game that loses the focus gets out of the way like an exclusive one would.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    // SDL's own minimising leaves full screen (the window comes back as a window with a title
+    // bar) and fires on every focus juggle of a window manager: the backend decides itself.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     std::string where;
     if (driver == nullptr || *driver == '\0') {
@@ -672,9 +805,14 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         usable = SDL_Rect{};
-    d.Scale = options.Scale != 0
-                  ? options.Scale
-                  : DefaultWindowScale(usable.w, usable.h, kPictureWidth, kPictureHeight);
+    const int32_t fits = DefaultWindowScale(usable.w, usable.h, kPictureWidth, kPictureHeight);
+    d.Scale = options.Scale != 0 ? options.Scale : fits;
+    if (d.Scale > fits && usable.w > 0 && usable.h > 0) {
+        std::fprintf(stderr,
+                     "lumojump: window scale %d does not fit the desktop (%dx%d); using %d\n",
+                     static_cast<int>(d.Scale), usable.w, usable.h, static_cast<int>(fits));
+        d.Scale = fits;
+    }
 
     if (forced) {
         d.Path = *forced;
@@ -704,6 +842,7 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
         return nullptr;
     }
     d.Handle = SDL_GetWindowID(d.Window.get());
+    SetBlackBackground(d.Window.get());
     SDL_SetWindowMinimumSize(d.Window.get(), kPictureWidth / 4, kPictureHeight / 4);
     SetIconFromFile(d.Window.get());
 
@@ -750,6 +889,7 @@ bool TWindowDisplay::PeekMessage(TMsg& msg) {
     while (SDL_PollEvent(&e) != 0)
         if (F->Translate(e, msg))
             return true;
+    F->ConfirmFocusLoss();
     if (F->PaintPending) {
         F->PaintPending = false;
         msg = F->MakeMessage(WM_PAINT, 0, 0);
@@ -759,14 +899,29 @@ bool TWindowDisplay::PeekMessage(TMsg& msg) {
 }
 
 void TWindowDisplay::WaitMessage() {
-    while (!F->Held && !F->PaintPending) {
+    TImpl& d = *F;
+    while (!d.Held && !d.PaintPending) {
         SDL_Event e;
-        if (SDL_WaitEvent(&e) == 0) {
-            // SDL cannot wait: come back after a while rather than let the loop spin.
-            SDL_Delay(10);
-            return;
+        int got = 0;
+        if (d.FocusLossCheckAt != 0) {
+            // Wake up when a focus loss is due to be confirmed: the loop must then hear of it.
+            const int64_t left = d.FocusLossCheckAt - MonotonicNs();
+            got = SDL_WaitEventTimeout(
+                &e, static_cast<int>(std::clamp<int64_t>((left + 999'999) / 1'000'000, 1, 1000)));
+            if (got == 0) {
+                if (d.ConfirmFocusLoss())
+                    return;
+                continue;
+            }
+        } else {
+            got = SDL_WaitEvent(&e);
+            if (got == 0) {
+                // SDL cannot wait: come back after a while rather than let the loop spin.
+                SDL_Delay(10);
+                return;
+            }
         }
-        F->Held = F->Translate(e, F->HeldMsg);
+        d.Held = d.Translate(e, d.HeldMsg);
     }
 }
 
@@ -798,6 +953,10 @@ void TWindowDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width,
         throw EInvalidOperation("Present: the picture cannot be read");
     TImpl& d = *F;
     d.TakeFrame(front, pitch, width, height, palette);
+    if (d.PictureLost) {
+        d.PictureLost = false;
+        d.NeedFull = true;
+    }
     d.Show();
     d.Draw();
     if (wait)
@@ -831,14 +990,25 @@ bool TWindowDisplay::DisplayAvailable() {
 
 void TWindowDisplay::ShowErrorDialog(const std::string& message) {
     TImpl& d = *F;
-    // The box takes the focus: the game must stay where it is under it, not be minimised.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Also on the terminal, where a player who started the game from one reads it after the
+    // box has gone.
+    std::fprintf(stderr, "lumojump: error: %s\n", message.c_str());
+    std::fflush(stderr);
+    // The box takes the focus: the game stays where it is under it and loses nothing.
+    d.DialogUp = true;
+    d.FocusLossCheckAt = 0;
     SDL_Window* parent = d.Shown ? d.Window.get() : nullptr;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), parent) != 0)
-        std::fprintf(stderr, "error: %s\n", message.c_str());
-    // Take in the focus changes the box caused while minimising is still off.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), parent);
     SDL_PumpEvents();
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    d.DialogEndTicks = SDL_GetTicks();
+    d.DialogUp = false;
+    if (d.Shown) {
+        // The focus comes back to the game, which shows its picture (or black) where the box was.
+        SDL_RaiseWindow(d.Window.get());
+        d.HadFocus = d.Focused();
+        d.NeedFull = true;
+        d.Draw();
+    }
     d.Pacer.Restart();
 }
 

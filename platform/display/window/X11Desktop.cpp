@@ -97,6 +97,15 @@ bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& heigh
     return true;
 }
 
+void SetX11WindowBackgroundBlack(void* display, unsigned long window) {
+    auto* d = static_cast<Display*>(display);
+    if (d == nullptr || window == 0)
+        return;
+    XSetWindowBackground(d, static_cast<Window>(window), BlackPixel(d, DefaultScreen(d)));
+    XClearWindow(d, static_cast<Window>(window));
+    XFlush(d);
+}
+
 #else
 
 TWindowManager X11WindowManager() {
@@ -106,5 +115,7 @@ TWindowManager X11WindowManager() {
 bool ReadX11Screen(std::vector<uint32_t>&, int32_t&, int32_t&) {
     return false;
 }
+
+void SetX11WindowBackgroundBlack(void*, unsigned long) {}
 
 #endif

@@ -14,3 +14,7 @@ TWindowManager X11WindowManager();
 // The X server's whole screen (the root window with every window on it) as 0x00RRGGBB pixels.
 // False when it cannot be read (no server, no Xlib, a screen that is not 24-bit true colour).
 bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
+
+// Makes the X window's background black, so that the server clears to black what the window has
+// not drawn yet. Display is the Xlib connection the window belongs to. Nothing without Xlib.
+void SetX11WindowBackgroundBlack(void* display, unsigned long window);

@@ -1,0 +1,276 @@
+// The window backend on a desktop as players have it: a private Xvfb server of 1920x1080 with a
+// real window manager (openbox, metacity), and another program's window that takes the focus.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/display/window/WindowDisplay.h"
+#include "tests/window/WindowTestSupport.h"
+#include "tests/window/X11Client.h"
+#include "tests/window/XvfbServer.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using windowtest::CountMessages;
+using windowtest::Pump;
+using windowtest::PumpUntil;
+using windowtest::ScreenDifference;
+using windowtest::TTestPicture;
+using TGeometry = TX11Client::TGeometry;
+
+constexpr int32_t kScreenW = 1920;
+constexpr int32_t kScreenH = 1080;
+// Window managers are slow to map a full-screen window (metacity takes over a second here).
+constexpr auto kSettle = 6000ms;
+
+bool Covers(const TGeometry& g) {
+    return g.X == 0 && g.Y == 0 && g.W == kScreenW && g.H == kScreenH;
+}
+
+TViewport ToViewport(const TGeometry& g) {
+    return TViewport{g.X, g.Y, g.W, g.H};
+}
+
+class WindowManagerTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(FServer.Start(kScreenW, kScreenH, error)) << error;
+        setenv("DISPLAY", FServer.Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("LUMO_RENDERER", "surface", 1);
+        ASSERT_TRUE(FServer.StartWindowManager(GetParam(), error)) << error;
+        FClient = std::make_unique<TX11Client>();
+        ASSERT_TRUE(FClient->Ok());
+    }
+
+    std::unique_ptr<TWindowDisplay> Open(bool fullscreen, int32_t scale = 1) {
+        TWindowOptions options;
+        options.Fullscreen = fullscreen;
+        options.Scale = scale;
+        std::string error;
+        std::unique_ptr<TWindowDisplay> d = TWindowDisplay::Open(options, error);
+        EXPECT_NE(d, nullptr) << error;
+        return d;
+    }
+
+    // The game's X window (the one named like the game that is on the screen).
+    unsigned long GameWindow() {
+        for (unsigned long w : FClient->WindowsNamed("lumojump"))
+            if (FClient->Viewable(w))
+                return w;
+        return 0;
+    }
+
+    TGeometry GameGeometry() {
+        TGeometry g;
+        const unsigned long w = GameWindow();
+        if (w == 0 || !FClient->Geometry(w, g))
+            return TGeometry{};
+        return g;
+    }
+
+    // Shows a picture full screen and waits until the window covers the screen with the focus.
+    bool StartFullScreen(TWindowDisplay& d, const TTestPicture& pic) {
+        pic.Show(d);
+        return PumpUntil(
+            d,
+            [&] {
+                return Covers(GameGeometry()) && FClient->FocusWindow() == GameWindow() &&
+                       d.DisplayAvailable();
+            },
+            nullptr, kSettle);
+    }
+
+    TXvfbServer FServer;
+    std::unique_ptr<TX11Client> FClient;
+};
+
+// The focus juggling of the window manager while it makes the window full screen loses nothing,
+// and the window stays full screen with the picture letterboxed.
+TEST_P(WindowManagerTest, FullScreenStartsAndStaysFullScreen) {
+    const TTestPicture pic;
+    auto d = Open(true);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(StartFullScreen(*d, pic)) << "the window never covered the screen";
+    Pump(*d, 1500ms);
+    EXPECT_TRUE(Covers(GameGeometry()));
+    EXPECT_TRUE(d->DisplayAvailable());
+    EXPECT_EQ(d->LossEpoch(), 0u);
+    EXPECT_EQ(ScreenDifference(&pic, {0, 0, kScreenW, kScreenH}), "");
+}
+
+// Another program takes the focus: the display is lost, the window shows black and is never
+// painted while lost, however often it is exposed; back in front, one paint goes out and the
+// window covers the screen again.
+TEST_P(WindowManagerTest, SwitchingToAnotherProgramAndBack) {
+    const TTestPicture pic;
+    auto d = Open(true);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(StartFullScreen(*d, pic));
+    const unsigned long game = GameWindow();
+    Pump(*d, 500ms);
+
+    std::vector<TMsg> whileLost;
+    const unsigned long other = FClient->OpenWindow("other program", 100, 100, 300, 200);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return !d->DisplayAvailable(); }, &whileLost));
+    EXPECT_EQ(d->LossEpoch(), 1u);
+    // The other program moves about over the game: exposes, but no paint.
+    for (int32_t x : {400, 800, 1200}) {
+        FClient->MoveResize(other, x, 300, 300, 200);
+        const std::vector<TMsg> more = Pump(*d, 200ms);
+        whileLost.insert(whileLost.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(CountMessages(whileLost, WM_PAINT), 0);
+    EXPECT_FALSE(d->DisplayAvailable());
+    EXPECT_EQ(ScreenDifference(nullptr, {0, 0, 1000, 250}), "") << "the lost picture is black";
+
+    FClient->Activate(game);
+    std::vector<TMsg> back;
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return d->DisplayAvailable() && Covers(GameGeometry()); }, &back, kSettle));
+    const std::vector<TMsg> more = Pump(*d, 300ms);
+    back.insert(back.end(), more.begin(), more.end());
+    EXPECT_EQ(CountMessages(back, WM_PAINT), 1);
+    EXPECT_EQ(d->LossEpoch(), 1u);
+    pic.Show(*d);
+    Pump(*d, 100ms);
+    EXPECT_EQ(ScreenDifference(&pic, {0, 0, kScreenW, kScreenH}), "");
+}
+
+TEST_P(WindowManagerTest, AWindowKeepsGoingWhileAnotherHasTheFocus) {
+    TTestPicture pic;
+    auto d = Open(false);
+    ASSERT_NE(d, nullptr);
+    pic.Show(*d);
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return GameWindow() != 0 && GameGeometry().W == 640; }, nullptr, kSettle));
+    const unsigned long other = FClient->OpenWindow("other program", 0, 0, 200, 100);
+    ASSERT_NE(other, 0u);
+    ASSERT_TRUE(PumpUntil(*d, [&] { return FClient->FocusWindow() == other; }));
+    Pump(*d, 800ms);
+    EXPECT_TRUE(d->DisplayAvailable());
+    EXPECT_EQ(d->LossEpoch(), 0u);
+    ++pic.Pixels[0];
+    pic.Show(*d);
+    Pump(*d, 100ms);
+    EXPECT_EQ(ScreenDifference(&pic, ToViewport(GameGeometry())), "");
+}
+
+// Alt+Enter there and back: the window comes back where the player had put it, with the size
+// the player had given it, and both sizes show the last frame without a new one being drawn.
+TEST_P(WindowManagerTest, FullScreenAndBackKeepsTheWindowsPlaceAndPicture) {
+    const TTestPicture pic;
+    auto d = Open(false);
+    ASSERT_NE(d, nullptr);
+    pic.Show(*d);
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return GameWindow() != 0 && GameGeometry().W == 640; }, nullptr, kSettle));
+    FClient->MoveResize(GameWindow(), 200, 150, 800, 600);
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return GameGeometry().W == 800 && GameGeometry().H == 600; }, nullptr, kSettle));
+    Pump(*d, 300ms);
+    const TGeometry placed = GameGeometry();
+
+    d->ToggleFullscreen();
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return Covers(GameGeometry()); }, nullptr, kSettle));
+    Pump(*d, 200ms);
+    EXPECT_EQ(ScreenDifference(&pic, {0, 0, kScreenW, kScreenH}), "");
+
+    d->ToggleFullscreen();
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return GameGeometry().W == placed.W && GameGeometry().H == placed.H; }, nullptr,
+        kSettle));
+    Pump(*d, 300ms);
+    const TGeometry back = GameGeometry();
+    EXPECT_EQ(back.X, placed.X);
+    EXPECT_EQ(back.Y, placed.Y);
+    EXPECT_EQ(ScreenDifference(&pic, ToViewport(back)), "");
+    EXPECT_TRUE(d->DisplayAvailable());
+}
+
+// A window shown before any frame (a set-up that failed) is black, also where another window
+// or a dialog was over it.
+TEST_P(WindowManagerTest, AWindowWithNothingPresentedIsBlack) {
+    auto d = Open(true);
+    ASSERT_NE(d, nullptr);
+    d->ShowWindow(d->CreateWindowHandle());
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return Covers(GameGeometry()); }, nullptr, kSettle));
+    const unsigned long other = FClient->OpenWindow("other program", 600, 400, 500, 300);
+    ASSERT_NE(other, 0u);
+    Pump(*d, 300ms);
+    FClient->CloseWindow(other);
+    const unsigned long game = GameWindow();
+    FClient->Activate(game);
+    Pump(*d, 500ms);
+    EXPECT_EQ(ScreenDifference(nullptr, {0, 0, kScreenW, kScreenH}), "");
+}
+
+// The error dialog takes the focus from the full-screen game and gives it back: nothing is
+// lost, the game is still full screen, and the message is on standard error too.
+TEST_P(WindowManagerTest, TheErrorDialogLosesNothing) {
+    const TTestPicture pic;
+    auto d = Open(true);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(StartFullScreen(*d, pic));
+    const unsigned long game = GameWindow();
+    Pump(*d, 300ms);
+    // Closes the box the way a player would, from another program: the box is the other window
+    // named like the game.
+    std::thread player([&] {
+        // SDL shows the box from a process of its own that it forks: this thread must hold no
+        // lock (it allocates below) at that moment, so it sleeps first.
+        std::this_thread::sleep_for(1000ms);
+        TX11Client client;
+        for (int i = 0; i < 300; ++i) {
+            for (unsigned long w : client.WindowsNamed("lumojump")) {
+                if (w != game && client.Viewable(w)) {
+                    std::this_thread::sleep_for(500ms); // long enough for focus to settle
+                    client.RequestClose(w);
+                    return;
+                }
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    testing::internal::CaptureStderr();
+    d->ShowErrorDialog("Something failed");
+    const std::string err = testing::internal::GetCapturedStderr();
+    player.join();
+    EXPECT_EQ(err, "lumojump: error: Something failed\n");
+    Pump(*d, 1000ms);
+    EXPECT_TRUE(d->DisplayAvailable());
+    EXPECT_EQ(d->LossEpoch(), 0u);
+    EXPECT_TRUE(Covers(GameGeometry()));
+}
+
+TEST_P(WindowManagerTest, AScaleThatDoesNotFitTheDesktopBecomesTheLargestThatDoes) {
+    testing::internal::CaptureStderr();
+    auto d = Open(false, 3);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->WindowScale(), 2);
+    EXPECT_EQ(err, "lumojump: window scale 3 does not fit the desktop (1920x1080); using 2\n");
+    const TTestPicture pic;
+    pic.Show(*d);
+    ASSERT_TRUE(PumpUntil(
+        *d, [&] { return GameGeometry().W == 1280 && GameGeometry().H == 960; }, nullptr, kSettle));
+    const TGeometry g = GameGeometry();
+    EXPECT_GE(g.Y, 0) << "the title bar stays on the screen";
+    EXPECT_LE(g.Y + g.H, kScreenH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, testing::Values("openbox", "metacity"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param);
+                         });
+
+} // namespace

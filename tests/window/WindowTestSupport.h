@@ -1,0 +1,46 @@
+#pragma once
+// What the window backend's Xvfb suites share: a test picture, pumping the backend's messages,
+// and checks of what the X server really shows.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/display/window/Letterbox.h"
+#include "platform/display/window/WindowDisplay.h"
+
+namespace windowtest {
+
+// A picture whose rows are padded (pitch above the width) and whose palette has no black, so
+// that the bars cannot be mistaken for the picture.
+struct TTestPicture {
+    int32_t W = 640;
+    int32_t H = 480;
+    int32_t Pitch = 656;
+    std::vector<uint8_t> Pixels;
+    PALETTEENTRY Palette[256];
+
+    TTestPicture() : TTestPicture(640, 480) {}
+    // Another size, for the scaling of a picture that is no whole factor of the output.
+    TTestPicture(int32_t w, int32_t h);
+    uint32_t Rgb(int32_t x, int32_t y) const;
+    void Show(TWindowDisplay& d, bool wait = false) const {
+        d.Present(Pixels.data(), Pitch, W, H, Palette, wait);
+    }
+};
+
+// Every message that arrives within the time given (the backend also acts on the events it
+// keeps to itself while this runs).
+std::vector<TMsg> Pump(TWindowDisplay& d, std::chrono::milliseconds time);
+// Pumps until the condition holds, at most Limit.
+bool PumpUntil(TWindowDisplay& d, const std::function<bool()>& done,
+               std::vector<TMsg>* got = nullptr,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
+int CountMessages(const std::vector<TMsg>& msgs, UINT message);
+
+// The first difference between what the X server shows inside Output (a rectangle of the
+// screen) and the picture scaled into its letterbox with black around it; empty when they are
+// the same. Nothing (no picture) means black everywhere.
+std::string ScreenDifference(const TTestPicture* pic, const TViewport& output);
+
+} // namespace windowtest
