@@ -1,9 +1,11 @@
-// Start-up of the built program: runs `lumojump --headless --frames 1 --trace -` again and again
-// and reports, per run, the wall time from the fork to the first trace line (the first frame has
-// been drawn; standard output unbuffered through coreutils' stdbuf library when it is there), the
-// time to the process's exit, and its peak resident memory.
+// Start-up of the built program: runs `lumojump MODE --frames 1 --trace -` again and again and
+// reports, per run, the wall time from the fork to the first trace line (the first frame has been
+// drawn and presented; standard output unbuffered through coreutils' stdbuf library when it is
+// there), the time to the process's exit, and its peak resident memory. MODE is --headless unless
+// other options are given (e.g. --windowed, or nothing but "fullscreen" for the default start, with
+// DISPLAY naming an X server).
 //
-//   startup_probe [EXE] [RUNS]
+//   startup_probe [EXE] [RUNS] [OPTION...]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,7 +31,16 @@ struct TSample {
     int Status = 0;
 };
 
-bool Probe(const std::string& exe, bool unbuffered, TSample& s) {
+bool Probe(const std::string& exe, const std::vector<std::string>& options, bool unbuffered,
+           TSample& s) {
+    std::vector<std::string> args{exe};
+    args.insert(args.end(), options.begin(), options.end());
+    for (const char* a : {"--frames", "1", "--trace", "-"})
+        args.emplace_back(a);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     int pipefd[2];
     if (pipe(pipefd) != 0)
         return false;
@@ -48,8 +59,7 @@ bool Probe(const std::string& exe, bool unbuffered, TSample& s) {
             setenv("LD_PRELOAD", kStdbufLibrary, 1);
             setenv("_STDBUF_O", "0", 1);
         }
-        execl(exe.c_str(), exe.c_str(), "--headless", "--frames", "1", "--trace", "-",
-              static_cast<char*>(nullptr));
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     close(pipefd[1]);
@@ -81,12 +91,21 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const std::string exe = argc > 1 ? argv[1] : LUMOJUMP_EXE;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    std::vector<std::string> options;
+    for (int i = 3; i < argc; ++i)
+        if (std::string(argv[i]) != "fullscreen")
+            options.emplace_back(argv[i]);
+    if (argc <= 3)
+        options.emplace_back("--headless");
+    std::string shown;
+    for (const std::string& o : options)
+        shown += " " + o;
     const bool unbuffered = access(kStdbufLibrary, R_OK) == 0;
     std::vector<double> first, exits;
     long peak = 0;
     for (int i = 0; i < runs; ++i) {
         TSample s;
-        if (!Probe(exe, unbuffered, s)) {
+        if (!Probe(exe, options, unbuffered, s)) {
             std::fprintf(stderr, "startup_probe: %s failed (status %d)\n", exe.c_str(), s.Status);
             return 1;
         }
@@ -94,7 +113,7 @@ int main(int argc, char** argv) {
         exits.push_back(s.ExitMs);
         peak = std::max(peak, s.PeakKb);
     }
-    std::printf("%s --headless --frames 1, %d runs\n", exe.c_str(), runs);
+    std::printf("%s%s --frames 1, %d runs\n", exe.c_str(), shown.c_str(), runs);
     if (unbuffered)
         std::printf("start to first frame: median %.2f ms, best %.2f ms\n", Median(first),
                     *std::min_element(first.begin(), first.end()));

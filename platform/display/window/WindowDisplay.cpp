@@ -66,13 +66,18 @@ void SetIconFromFile(SDL_Window* window) {
     SDL_SetWindowIcon(window, icon.get());
 }
 
-// The window system fills what the window has not drawn (a new window, a size change, where a
-// dialog was) with black at once, instead of leaving whatever was on the screen there.
-void SetBlackBackground(SDL_Window* window) {
+// The X connection and window behind an SDL window; null on other window systems.
+struct TX11Window {
+    void* Display = nullptr;
+    unsigned long Window = 0;
+};
+
+TX11Window X11WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
-        SetX11WindowBackgroundBlack(info.info.x11.display, info.info.x11.window);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    return TX11Window{info.info.x11.display, info.info.x11.window};
 }
 
 bool HasEightBitChannels(const SDL_PixelFormat* f) {
@@ -157,6 +162,7 @@ struct TWindowDisplay::TImpl {
 
     // Destroyed in reverse order: texture, renderer, staging surface, window.
     TSdlWindow Window;
+    TX11Window X11;      // the window behind it on X11
     TSdlSurface Staging; // 32-bit copy for a window surface that is not 32-bit
     TSdlRenderer Renderer;
     TSdlTexture Texture;
@@ -351,6 +357,11 @@ struct TWindowDisplay::TImpl {
             SDL_SetRenderDrawColor(Renderer.get(), 0, 0, 0, 255);
             SDL_RenderClear(Renderer.get());
             SDL_RenderPresent(Renderer.get());
+            return;
+        }
+        if (X11.Display != nullptr) {
+            // The server paints the black background: nothing to convert or send.
+            ClearX11Window(X11.Display, X11.Window);
             return;
         }
         SDL_Surface* s = SDL_GetWindowSurface(Window.get());
@@ -842,7 +853,11 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
         return nullptr;
     }
     d.Handle = SDL_GetWindowID(d.Window.get());
-    SetBlackBackground(d.Window.get());
+    // The window system fills what the window has not drawn (a new window, a size change, where
+    // a dialog was) with black at once, instead of leaving whatever was on the screen there.
+    d.X11 = X11WindowOf(d.Window.get());
+    if (d.X11.Display != nullptr)
+        SetX11WindowBackgroundBlack(d.X11.Display, d.X11.Window);
     SDL_SetWindowMinimumSize(d.Window.get(), kPictureWidth / 4, kPictureHeight / 4);
     SetIconFromFile(d.Window.get());
 

@@ -102,6 +102,13 @@ void SetX11WindowBackgroundBlack(void* display, unsigned long window) {
     if (d == nullptr || window == 0)
         return;
     XSetWindowBackground(d, static_cast<Window>(window), BlackPixel(d, DefaultScreen(d)));
+    ClearX11Window(display, window);
+}
+
+void ClearX11Window(void* display, unsigned long window) {
+    auto* d = static_cast<Display*>(display);
+    if (d == nullptr || window == 0)
+        return;
     XClearWindow(d, static_cast<Window>(window));
     XFlush(d);
 }
@@ -117,5 +124,7 @@ bool ReadX11Screen(std::vector<uint32_t>&, int32_t&, int32_t&) {
 }
 
 void SetX11WindowBackgroundBlack(void*, unsigned long) {}
+
+void ClearX11Window(void*, unsigned long) {}
 
 #endif

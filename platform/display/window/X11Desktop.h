@@ -18,3 +18,5 @@ bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& heigh
 // Makes the X window's background black, so that the server clears to black what the window has
 // not drawn yet. Display is the Xlib connection the window belongs to. Nothing without Xlib.
 void SetX11WindowBackgroundBlack(void* display, unsigned long window);
+// Paints the X window with its background (black once set so) on the server.
+void ClearX11Window(void* display, unsigned long window);
