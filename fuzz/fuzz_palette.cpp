@@ -12,6 +12,7 @@
 
 #include "ddraw/Palette.h"
 #include "platform/gdi/Resources.h"
+#include "platform/rtl/LittleEndian.h"
 
 namespace {
 
@@ -53,17 +54,13 @@ const TPaletteEntries& Default() {
     return p;
 }
 
-uint32_t LE32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 // The number of table entries a file converts: its 40-byte header's colour count (biClrUsed, or
 // 1 shl biBitCount for 0; signed, so from 0x80000000 on none), 0 for any other header.
 size_t FileCount(const uint8_t* data, size_t size) {
-    if (size < 54 || LE32(data + 14) != 40)
+    if (size < 54 || le::Read32(data + 14) != 40)
         return 0;
-    const unsigned bits = data[28] | (data[29] << 8);
-    const uint32_t used = LE32(data + 46);
+    const unsigned bits = le::Read16(data + 28);
+    const uint32_t used = le::Read32(data + 46);
     if (bits > 8 || used > 0x7FFFFFFFu)
         return 0;
     return used == 0 ? size_t{1} << bits : std::min<size_t>(used, 256);
@@ -94,7 +91,7 @@ void CheckFile(const uint8_t* data, size_t size, const TPaletteEntries& entries)
 // Resource: entry j is the default or, flags 0, the table entry j after a header of biSize
 // bytes that lies wholly inside the resource.
 void CheckResource(const uint8_t* dib, size_t size, const TPaletteEntries& entries) {
-    const uint64_t headerSize = size >= 4 ? LE32(dib) : 0;
+    const uint64_t headerSize = size >= 4 ? le::Read32(dib) : 0;
     for (size_t j = 0; j < 256; ++j) {
         const PALETTEENTRY& e = entries[j];
         if (e == Default()[j])
