@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-namespace {
+#include "platform/display/WindowScale.h"
 
-constexpr uint32_t kMaxScale = 8;
+namespace {
 
 struct TOption {
     std::string_view Name;
@@ -100,7 +100,7 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (name == "--windowed")
             o.Windowed = true;
         else if (name == "--scale") {
-            if (!Number(name, value, 1, kMaxScale, o.Scale, r.Error))
+            if (!Number(name, value, 1, static_cast<uint32_t>(kMaxWindowScale), o.Scale, r.Error))
                 return r;
         } else if (name == "--integer-scaling")
             o.IntegerScaling = true;
@@ -196,7 +196,7 @@ number of milliseconds, 0 to 4294967295):
   Key names (lower case): space escape f12 enter left up right down a-z 0-9.
   When the script ends, the game is closed as Esc would close it.
 
-Exit codes: 0 normal end; 1 an error ended a frame; 2 bad command line or script, or no display
-to open (try --headless).
+Exit codes: 0 normal end; 1 an error ended a frame, or the trace or the screenshot could not be
+written; 2 bad command line or script, or no display to open (try --headless).
 )";
 }

@@ -1,32 +1,22 @@
 #include "app/Trace.h"
 
-#include <charconv>
+#include <cerrno>
 
-#include "game/Form1.h"
-
-namespace {
-
-template <class T> void Append(std::string& s, T value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    s.append(buffer, result.ptr);
-}
-
-} // namespace
+#include "host/TraceFields.h"
 
 TFrameTrace::TFrameTrace(std::FILE* Out, uint32_t FrameLimit) : FOut(Out), FFrameLimit(FrameLimit) {
-    // Long enough for eight sprites and the game's fields; later lines reuse the storage.
+    // Long enough for eight sprites and a form's own fields; later lines reuse the storage.
     FLine.reserve(4096);
 }
 
 void TFrameTrace::FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string& Line) {
     Line.clear();
     Line += "{\"frame\":";
-    Append(Line, FrameNumber);
+    AppendNumber(Line, FrameNumber);
     Line += ",\"ticks\":";
-    Append(Line, Form.FrameTicks());
+    AppendNumber(Line, Form.FrameTicks());
     Line += ",\"elapsed\":";
-    Append(Line, Form.FrameElapsed());
+    AppendNumber(Line, Form.FrameElapsed());
     Line += ",\"sprites\":[";
     TList<TDDSprite>* sprites = Form.Sprites();
     const auto& records = Form.DrawRecords();
@@ -39,20 +29,20 @@ void TFrameTrace::FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string&
         if (i > 0)
             Line += ',';
         Line += "{\"x\":";
-        Append(Line, s->GetX());
+        AppendNumber(Line, s->GetX());
         Line += ",\"y\":";
-        Append(Line, s->GetY());
+        AppendNumber(Line, s->GetY());
         Line += ",\"fx\":";
-        Append(Line, s->RawX());
+        AppendNumber(Line, s->RawX());
         Line += ",\"fy\":";
-        Append(Line, s->RawY());
+        AppendNumber(Line, s->RawY());
         Line += ",\"vx\":";
-        Append(Line, s->RawVelocityX());
+        AppendNumber(Line, s->RawVelocityX());
         Line += ",\"vy\":";
-        Append(Line, s->RawVelocityY());
+        AppendNumber(Line, s->RawVelocityY());
         Line += ",\"cell\":";
         if (record.Visible)
-            Append(Line, record.Cell);
+            AppendNumber(Line, record.Cell);
         else
             Line += "null";
         Line += ",\"drawn\":";
@@ -60,26 +50,26 @@ void TFrameTrace::FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string&
         Line += '}';
     }
     Line += ']';
-    if (auto* game = dynamic_cast<TForm1*>(&Form)) {
-        Line += ",\"score\":";
-        Append(Line, game->Score());
-        Line += ",\"high\":";
-        Append(Line, game->HighScore());
-        Line += ",\"standing\":";
-        Append(Line, game->StandingOn());
-        Line += ",\"last\":";
-        Append(Line, game->LastPlatform());
-    }
+    TTraceFields fields(Line);
+    Form.AddTraceFields(fields);
     Line += '}';
 }
 
 void TFrameTrace::FrameDone(TLumoform& Form) {
     ++FFrames;
-    if (FOut != nullptr) {
+    if (FOut != nullptr && FError == 0) {
         FormatLine(Form, FFrames, FLine);
         FLine += '\n';
-        std::fwrite(FLine.data(), 1, FLine.size(), FOut);
+        if (std::fwrite(FLine.data(), 1, FLine.size(), FOut) != FLine.size())
+            FError = errno != 0 ? errno : EIO;
     }
     if (FFrameLimit != 0 && FFrames == FFrameLimit)
         Form.Close(); // as Esc would
+}
+
+bool TFrameTrace::Finish(int& Error) {
+    if (FOut != nullptr && FError == 0 && (std::fflush(FOut) != 0 || std::ferror(FOut) != 0))
+        FError = errno != 0 ? errno : EIO;
+    Error = FError;
+    return FError == 0;
 }

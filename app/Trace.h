@@ -7,8 +7,6 @@
 
 #include "host/Lumoform.h"
 
-class TForm1;
-
 class TFrameTrace : public IFrameObserver {
 public:
     // Out may be null (no trace, only counting). FrameLimit 0: no limit.
@@ -16,6 +14,9 @@ public:
 
     void FrameDone(TLumoform& Form) override;
     uint64_t Frames() const { return FFrames; }
+    // Flushes the trace and tells whether every line reached it; Error then holds the reason.
+    // The first failed write ends the writing (the frames are still counted).
+    [[nodiscard]] bool Finish(int& Error);
 
     // The line for one frame, without its newline (exposed for tests).
     static void FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string& Line);
@@ -24,5 +25,6 @@ private:
     std::FILE* FOut;
     uint32_t FFrameLimit;
     uint64_t FFrames = 0;
+    int FError = 0; // errno of the first failed write
     std::string FLine;
 };

@@ -1,7 +1,9 @@
 // The main program: reads the command line, opens the display (a window, or the headless one),
 // creates the game form as the main form and runs the application.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,6 @@
 #include "platform/display/headless/Script.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/forms/Application.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -24,21 +25,18 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The front surface after the last flip, through its palette; black when there is none.
-TFrame ReadFrontSurface(TLumoform* form) {
+// The picture the display showed last, through its palette; empty (a black screenshot) before
+// the first.
+TFrame LastPicture(IDisplayBackend& display) {
     TFrame frame;
-    frame.Width = 640;
-    frame.Height = 480;
-    frame.Pixels.assign(static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height), 0);
-    IDirectDrawSurface* front = form != nullptr ? form->Primary() : nullptr;
-    HDC dc = nullptr;
-    if (front == nullptr || front->GetDC(&dc) != DD_OK)
+    TPresentedPicture p;
+    if (!display.PresentedPicture(p) || p.Pixels == nullptr || p.Palette == nullptr ||
+        p.Width <= 0 || p.Height <= 0)
         return frame;
-    const TPixelTarget& t = dc->Target();
-    if (t.Pixels != nullptr && t.Palette != nullptr && t.Width == frame.Width &&
-        t.Height == frame.Height)
-        ConvertPicture(t.Pixels, t.Pitch, t.Width, t.Height, t.Palette, frame.Pixels.data());
-    front->ReleaseDC(dc);
+    frame.Width = p.Width;
+    frame.Height = p.Height;
+    frame.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
+    ConvertPicture(p.Pixels, p.Width, p.Width, p.Height, p.Palette, frame.Pixels.data());
     return frame;
 }
 
@@ -59,7 +57,6 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<IDisplayBackend> display;
-    THeadlessDisplay* headless = nullptr;
     if (options.Headless) {
         std::optional<TScript> script;
         if (!options.Script.empty()) {
@@ -70,9 +67,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        auto h = MakeHeadless(script ? &*script : nullptr);
-        headless = h.get();
-        display = std::move(h);
+        display = MakeHeadless(script ? &*script : nullptr);
     } else {
         TWindowOptions windowOptions;
         windowOptions.Fullscreen = !options.Windowed;
@@ -102,7 +97,6 @@ int main(int argc, char** argv) {
         std::fclose(probe);
     }
     TFrameTrace trace(traceOut, options.Frames);
-    TFrame picture;
     double loopSeconds = 0.0;
 
     const int code = RunMain([&] {
@@ -120,25 +114,31 @@ int main(int argc, char** argv) {
         } catch (...) {
             loopSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (!options.Screenshot.empty() && headless == nullptr)
-                picture = ReadFrontSurface(Form1);
             throw;
         }
         loopSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!options.Screenshot.empty() && headless == nullptr)
-            picture = ReadFrontSurface(Form1);
     });
 
-    if (traceOut != nullptr) {
-        std::fflush(traceOut);
-        if (traceOut != stdout)
-            std::fclose(traceOut);
-    }
+    // A trace that did not reach its file fails the run the way a screenshot that could not be
+    // written does: a checker reading it must not take a cut trace for a whole one.
     int result = code;
+    int traceError = 0;
+    bool traceWritten = trace.Finish(traceError);
+    if (traceOut != nullptr && traceOut != stdout && std::fclose(traceOut) != 0 && traceWritten) {
+        traceWritten = false;
+        traceError = errno;
+    }
+    if (!traceWritten) {
+        std::fprintf(stderr, "lumojump: cannot write the trace %s: %s\n",
+                     options.Trace == "-" ? "to standard output" : options.Trace.c_str(),
+                     std::strerror(traceError));
+        if (result == 0)
+            result = 1;
+    }
     if (!options.Screenshot.empty()) {
         try {
-            WriteScreenshot(options.Screenshot, headless != nullptr ? headless->Frame() : picture);
+            WriteScreenshot(options.Screenshot, LastPicture(*display));
         } catch (const Exception& e) {
             std::fprintf(stderr, "lumojump: %s\n", e.Message().c_str());
             if (result == 0)

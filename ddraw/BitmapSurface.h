@@ -2,7 +2,7 @@
 // Bringing a Windows bitmap into a DirectDraw surface through GDI.
 #include <string>
 
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/gdi/GdiTypes.h"
 
 // Stretches the rectangle (X, Y, DX, DY) of Bitmap over the whole Surface; DX or DY 0 stand for

@@ -1,7 +1,7 @@
 #pragma once
 // TDDCanvas: a framework canvas on a DirectDraw surface. It borrows the surface's device context
 // when a drawing operation first needs one and gives it back on Release.
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/graphics/Canvas.h"
 
 class TDDCanvas : public TCanvas {

@@ -1,12 +1,15 @@
 #include "ddraw/Palette.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <limits>
 
 #include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/Resources.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileStream.h"
+#include "platform/rtl/LittleEndian.h"
 
 namespace {
 
@@ -20,25 +23,24 @@ struct TInfoHeader {
     uint32_t biClrUsed = 0;
 };
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 // Fields are read from the 40 raw header bytes, which the caller cleared before reading.
 TInfoHeader ParseInfoHeader(const uint8_t* raw) {
     TInfoHeader h;
-    h.biSize = static_cast<int32_t>(ReadU32(raw));
-    h.biBitCount = static_cast<uint16_t>(raw[14] | (raw[15] << 8));
-    h.biClrUsed = ReadU32(raw + 32);
+    h.biSize = static_cast<int32_t>(le::Read32(raw));
+    h.biBitCount = le::Read16(raw + 14);
+    h.biClrUsed = le::Read32(raw + 32);
     return h;
 }
 
-// biClrUsed, or 1 shl biBitCount when it is 0; never more than the 256 entries there are.
-int32_t ColourCount(const TInfoHeader& h) {
-    int32_t n = static_cast<int32_t>(h.biClrUsed);
+// biClrUsed, or 1 shl biBitCount when it is 0; never more than the 256 entries there are. The
+// count is a signed 32-bit number, so biClrUsed from 0x80000000 on is negative and takes no entry.
+size_t ColourCount(const TInfoHeader& h) {
+    assert(h.biBitCount <= 8); // both sources refuse a deeper header before counting
     if (h.biClrUsed == 0)
-        n = 1 << h.biBitCount;
-    return std::min(n, 256);
+        return size_t{1} << h.biBitCount;
+    if (h.biClrUsed > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return 0;
+    return std::min<size_t>(h.biClrUsed, 256);
 }
 
 void FromResource(HRSRC resource, TPaletteEntries& entries) {
@@ -55,11 +57,10 @@ void FromResource(HRSRC resource, TPaletteEntries& entries) {
     const size_t tableOffset = static_cast<size_t>(h.biSize);
     if (tableOffset > size)
         return;
-    const int32_t available = static_cast<int32_t>(std::min<size_t>((size - tableOffset) / 4, 256));
-    const int32_t n = std::min(ColourCount(h), available);
-    for (int32_t j = 0; j < n; ++j) {
-        const uint8_t* q = data + tableOffset + 4 * static_cast<size_t>(j);
-        entries[static_cast<size_t>(j)] = PALETTEENTRY{q[2], q[1], q[0], 0};
+    const size_t n = std::min(ColourCount(h), (size - tableOffset) / 4);
+    for (size_t j = 0; j < n; ++j) {
+        const uint8_t* q = data + tableOffset + 4 * j;
+        entries[j] = PALETTEENTRY{q[2], q[1], q[0], 0};
     }
 }
 
@@ -77,9 +78,9 @@ void ApplyFileReads(const uint8_t* info, bool infoComplete, const uint8_t* table
         return;
     // Only entries the file delivered whole are converted; those past its end keep the default
     // exactly instead of a default with red and blue exchanged.
-    const int32_t n = std::min(ColourCount(h), static_cast<int32_t>(tableBytes / 4));
-    for (int32_t j = 0; j < n; ++j)
-        std::swap(entries[static_cast<size_t>(j)].peRed, entries[static_cast<size_t>(j)].peBlue);
+    const size_t n = std::min(ColourCount(h), tableBytes / 4);
+    for (size_t j = 0; j < n; ++j)
+        std::swap(entries[j].peRed, entries[j].peBlue);
 }
 
 } // namespace

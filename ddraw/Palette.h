@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 
 using TPaletteEntries = std::array<PALETTEENTRY, 256>;
 

@@ -3,6 +3,7 @@
 // Also compiled into the GDI unit tests, which replay the corpus and every kept crash.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/gdi/BmpDecoder.h"
@@ -18,7 +19,14 @@ int Signed(uint8_t b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TDib dib;
-    DecodeBmpFile(data, size, dib);
+    if (DecodeBmpFile(data, size, dib) == TBmpStatus::Ok) {
+        // A decoded bitmap holds exactly its pixels, as indices or as colours by its depth.
+        const size_t pixels = static_cast<size_t>(dib.Width) * static_cast<size_t>(dib.Height);
+        const bool indexed = dib.BitCount <= 8;
+        if (dib.Width <= 0 || dib.Height <= 0 ||
+            (indexed ? dib.Indices.size() : dib.Rgb.size()) != pixels)
+            std::abort();
+    }
     if (size < 14)
         return 0;
 

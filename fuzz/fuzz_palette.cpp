@@ -1,6 +1,7 @@
 // libFuzzer target: palette building from a BMP file's bytes, and from the same bytes after the
 // 14-byte file header as a bitmap resource through LoadPalette. Besides crashes it checks that
-// every entry is either the default or made from bytes that the source really holds.
+// a file's entries are exactly its bytes, converted where its header says, and a resource's
+// every entry the default or made from the bytes of its table.
 // Also compiled into the DirectDraw support tests, which replay the seeds and every kept crash.
 #include <algorithm>
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "ddraw/Palette.h"
 #include "platform/gdi/Resources.h"
+#include "platform/rtl/LittleEndian.h"
 
 namespace {
 
@@ -52,13 +54,22 @@ const TPaletteEntries& Default() {
     return p;
 }
 
-uint32_t LE32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+// The number of table entries a file converts: its 40-byte header's colour count (biClrUsed, or
+// 1 shl biBitCount for 0; signed, so from 0x80000000 on none), 0 for any other header.
+size_t FileCount(const uint8_t* data, size_t size) {
+    if (size < 54 || le::Read32(data + 14) != 40)
+        return 0;
+    const unsigned bits = le::Read16(data + 28);
+    const uint32_t used = le::Read32(data + 46);
+    if (bits > 8 || used > 0x7FFFFFFFu)
+        return 0;
+    return used == 0 ? size_t{1} << bits : std::min<size_t>(used, 256);
 }
 
-// File: entry j is the 4 bytes at 54 + 4j as they lie or with the first and third exchanged;
-// bytes past the end of the file are the default's.
+// File: entry j is the 4 bytes at 54 + 4j with the first and third exchanged for the converted
+// entries, as they lie for the rest; bytes past the end of the file are the default's.
 void CheckFile(const uint8_t* data, size_t size, const TPaletteEntries& entries) {
+    const size_t converted = FileCount(data, size);
     for (size_t j = 0; j < 256; ++j) {
         const PALETTEENTRY& e = entries[j];
         const PALETTEENTRY& d = Default()[j];
@@ -66,7 +77,7 @@ void CheckFile(const uint8_t* data, size_t size, const TPaletteEntries& entries)
         if (size >= at + 4) {
             const PALETTEENTRY raw{data[at], data[at + 1], data[at + 2], data[at + 3]};
             const PALETTEENTRY swapped{data[at + 2], data[at + 1], data[at], data[at + 3]};
-            Check(e == raw || e == swapped, "file entry not from the file's bytes", j);
+            Check(e == (j < converted ? swapped : raw), "file entry not the file's bytes", j);
         } else {
             const uint8_t* got = &e.peRed;
             const uint8_t* def = &d.peRed;
@@ -80,7 +91,7 @@ void CheckFile(const uint8_t* data, size_t size, const TPaletteEntries& entries)
 // Resource: entry j is the default or, flags 0, the table entry j after a header of biSize
 // bytes that lies wholly inside the resource.
 void CheckResource(const uint8_t* dib, size_t size, const TPaletteEntries& entries) {
-    const uint64_t headerSize = size >= 4 ? LE32(dib) : 0;
+    const uint64_t headerSize = size >= 4 ? le::Read32(dib) : 0;
     for (size_t j = 0; j < 256; ++j) {
         const PALETTEENTRY& e = entries[j];
         if (e == Default()[j])

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Form1.dfm.h"
+#include "host/TraceFields.h"
 #include "platform/rtl/Published.h"
 #include "platform/rtl/Random.h"
 #include "platform/rtl/Wrap.h"
@@ -80,7 +81,7 @@ void TForm1::FormShow(TObject* Sender) {
 
 void TForm1::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
     TLumoform::FormKeyDown(Sender, Key, Shift);
-    if (Key != 32)
+    if (Key != VK_SPACE)
         return;
     TDDSprite* P = DDSprite1;
     if (P->GetY() > kBottom) {
@@ -185,6 +186,13 @@ void TForm1::DDSprite1CheckLimits(TDDSprite*, bool&) {
             UpdateStats();
         }
     }
+}
+
+void TForm1::AddTraceFields(TTraceFields& Fields) {
+    Fields.Add("score", FScore);
+    Fields.Add("high", FHighScore);
+    Fields.Add("standing", FStandingOn);
+    Fields.Add("last", FLastPlatform);
 }
 
 void TForm1::UpdateStats() {

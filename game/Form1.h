@@ -22,6 +22,8 @@ public:
     TDDSprite* DDSprite8 = nullptr;
 
     void UpdateStats() override;
+    // score, high, standing and last.
+    void AddTraceFields(TTraceFields& Fields) override;
 
     // Published handlers.
     void DDSprite1CheckLimits(TDDSprite* Sprite, bool& DoDefaultProcessing);

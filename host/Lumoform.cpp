@@ -35,7 +35,7 @@ TLumoform::TLumoform(TComponent* AOwner) : TForm(AOwner) {
     FImageFile = "default.bmp";
     FStatsY = 0;
     FStatsX = 0;
-    FStatsWidth = 640;
+    FStatsWidth = kScreenWidth;
     FStatsHeight = 64;
     // Before the definitions are read: each sprite they create registers itself here.
     FSprites = new TList<TDDSprite>();
@@ -295,6 +295,8 @@ void TLumoform::DoFrame() {
 
 void TLumoform::AfterStage(int32_t) {}
 
+void TLumoform::AddTraceFields(TTraceFields&) {}
+
 void TLumoform::Notification(TComponent* AComponent, TOperation Operation) {
     TForm::Notification(AComponent, Operation);
     if (!AComponent->InheritsFrom(TDDSprite::StaticClass()) || FSprites == nullptr)
@@ -312,7 +314,7 @@ void TLumoform::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TLumoform::FormKeyDown(TObject*, uint16_t& Key, TShiftState) {
-    if (Key == 27 || Key == 123)
+    if (Key == VK_ESCAPE || Key == VK_F12)
         Close();
 }
 

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "ddraw/DDCanvas.h"
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/forms/Form.h"
 #include "platform/rtl/Classes.h"
 #include "sprite/DDSprite.h"
 
 class TLumoform;
+class TTraceFields;
 
 // What the last frame did with each sprite, in list order: for traces and tests.
 struct TSpriteDrawRecord {
@@ -87,6 +88,8 @@ public:
     int32_t FrameElapsed() const { return FFrameElapsed; }
     const std::vector<TSpriteDrawRecord>& DrawRecords() const { return FDrawRecords; }
     void SetFrameObserver(IFrameObserver* Observer) { FFrameObserver = Observer; }
+    // A subclass's own fields at the end of a frame's trace line (the base form has none).
+    virtual void AddTraceFields(TTraceFields& Fields);
 
 protected:
     IDirectDraw* FDirectDraw = nullptr;

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets under fuzz/ with clang and runs each for SECONDS (default 60),
 # seeded from fuzz/corpus/<target>/. Fails when any target finds a crash, leak, timeout or
 # out-of-memory; the input is then kept in fuzz/regressions/<target>/, where the unit tests
-# replay it. Skips (exit 0) when clang or its libFuzzer runtime is missing.
+# replay it. Fails as well when the targets cannot be built (no clang, no libFuzzer runtime):
+# scripts/setup.sh installs both when LUMO_EXTRA_PACKAGES asks for them, as .ci/run does.
 set -eu
 cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
@@ -10,20 +11,23 @@ BUILD_DIR="${LUMO_FUZZ_BUILD_DIR:-build-fuzz}"
 WORK_DIR="${LUMO_FUZZ_WORK_DIR:-fuzz-out}"
 
 if ! command -v clang >/dev/null 2>&1 || ! command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz: clang not found, skipping the fuzz targets"
-    exit 0
+    echo "fuzz: clang not found (install clang and libclang-rt-14-dev)" >&2
+    exit 1
 fi
 probe_dir=$(mktemp -d)
 trap 'rm -rf "$probe_dir"' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
     >"$probe_dir/probe.cpp"
 if ! clang++ -fsanitize=fuzzer "$probe_dir/probe.cpp" -o "$probe_dir/probe" >/dev/null 2>&1; then
-    echo "fuzz: clang has no libFuzzer runtime (libclang-rt-dev), skipping the fuzz targets"
-    exit 0
+    echo "fuzz: clang has no libFuzzer runtime (install libclang-rt-14-dev)" >&2
+    exit 1
 fi
 
-CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD_DIR" -G Ninja >/dev/null
-cmake --build "$BUILD_DIR"
+# The main project with only the fuzzers and what they link; ${LUMO_CMAKE_ARGS} may add ccache.
+# shellcheck disable=SC2086
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DLUMO_FUZZ=ON -DLUMO_BUILD_TESTS=OFF -DLUMO_BUILD_BENCH=OFF ${LUMO_CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD_DIR" --target lumo_fuzzers
 
 failed=""
 for target in $(cat "$BUILD_DIR/fuzz-targets.txt"); do

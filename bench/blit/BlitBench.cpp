@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/display/MemoryDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 

@@ -1,7 +1,8 @@
-// One whole frame of the game on the headless display (background, eight sprites, overlay, flip
-// with the palette conversion of the picture) against a memcpy of the bytes such a frame writes:
-// the back buffer (640x480), eight 64x64 cells, the 640x64 overlay and the 32-bit picture. The
-// ratio is printed after the table. Figures only mean something in a Release build.
+// One whole frame of the game on the headless display (background, eight sprites, overlay, flip,
+// the display keeping the flipped picture) against a memcpy of the bytes such a frame writes: the
+// back buffer (640x480), eight 64x64 cells, the 640x64 overlay and the kept 640x480 picture (its
+// 32-bit form is made only when a screenshot or a test reads it). The ratio is printed after the
+// table. Figures only mean something in a Release build.
 //
 // Runs beside the built program: the game's image is read from LUMO_BUILD_DIR.
 #include <benchmark/benchmark.h>
@@ -23,7 +24,7 @@ namespace {
 constexpr size_t kBackBuffer = 640 * 480;
 constexpr size_t kCells = 8 * 64 * 64;
 constexpr size_t kOverlay = 640 * 64;
-constexpr size_t kPicture = 640 * 480 * 4;
+constexpr size_t kPicture = 640 * 480;
 
 // The game shown once for the whole program, on a headless display without a script.
 struct TGame {

@@ -6,18 +6,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/rtl/LittleEndian.h"
+
 namespace art {
 namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFFu));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFFu));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFFu);
-    Put16(out, v >> 16);
-}
 
 std::runtime_error WriteError(const std::filesystem::path& path, int error) {
     return std::runtime_error("cannot write " + path.string() + ": " + std::strerror(error));
@@ -37,20 +29,20 @@ std::vector<uint8_t> EncodeBmp8(const IndexedImage& image, const ColorTable& col
     out.reserve(kHeaders + kTable + pixelBytes);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, kHeaders + kTable + pixelBytes); // bfSize
-    Put32(out, 0);                              // bfReserved1, bfReserved2
-    Put32(out, kHeaders + kTable);              // bfOffBits
-    Put32(out, 40);                             // biSize
-    Put32(out, width);
-    Put32(out, height); // positive: bottom-up rows
-    Put16(out, 1);      // biPlanes
-    Put16(out, 8);      // biBitCount
-    Put32(out, 0);      // BI_RGB
-    Put32(out, pixelBytes);
-    Put32(out, 2835); // 72 dpi
-    Put32(out, 2835);
-    Put32(out, 0); // biClrUsed: the full table
-    Put32(out, 0); // biClrImportant
+    le::Append32(out, kHeaders + kTable + pixelBytes); // bfSize
+    le::Append32(out, 0);                              // bfReserved1, bfReserved2
+    le::Append32(out, kHeaders + kTable);              // bfOffBits
+    le::Append32(out, 40);                             // biSize
+    le::Append32(out, width);
+    le::Append32(out, height); // positive: bottom-up rows
+    le::Append16(out, 1);      // biPlanes
+    le::Append16(out, 8);      // biBitCount
+    le::Append32(out, 0);      // BI_RGB
+    le::Append32(out, pixelBytes);
+    le::Append32(out, 2835); // 72 dpi
+    le::Append32(out, 2835);
+    le::Append32(out, 0); // biClrUsed: the full table
+    le::Append32(out, 0); // biClrImportant
     for (const Color& c : colors) {
         out.push_back(c.b);
         out.push_back(c.g);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 
 // The driver's operations, for faults and counters.
 enum class TDDOp : uint8_t {

@@ -3,8 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/directdraw/PixelStore.h"
+#include "platform/display/DisplayBackend.h"
 
 class TSurface;
 
@@ -13,8 +14,8 @@ class TSurface;
 struct TDriverShared {
     bool DirectDrawAlive = true;
     bool Exclusive = false;
-    int32_t ModeWidth = 640;
-    int32_t ModeHeight = 480;
+    int32_t ModeWidth = kDisplayWidth;
+    int32_t ModeHeight = kDisplayHeight;
     TSurface* Primary = nullptr; // the primary surface while it exists
 };
 

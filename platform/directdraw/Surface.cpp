@@ -2,10 +2,10 @@
 #include <exception>
 
 #include "platform/directdraw/Blit.h"
-#include "platform/gdi/DefaultPalette.h"
 #include "platform/directdraw/Driver.h"
 #include "platform/directdraw/FaultState.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/DeviceContext.h"
 
 using namespace ddfaults::detail;

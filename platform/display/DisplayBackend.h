@@ -26,6 +26,22 @@ constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 
+// Virtual-key codes: a key message's wParam.
+constexpr WPARAM VK_RETURN = 13;
+constexpr WPARAM VK_ESCAPE = 27;
+constexpr WPARAM VK_SPACE = 32;
+constexpr WPARAM VK_LEFT = 37;
+constexpr WPARAM VK_UP = 38;
+constexpr WPARAM VK_RIGHT = 39;
+constexpr WPARAM VK_DOWN = 40;
+constexpr WPARAM VK_0 = 48; // '0' to '9' follow
+constexpr WPARAM VK_A = 65; // 'A' to 'Z' follow
+constexpr WPARAM VK_F12 = 123;
+
+// The one display mode the system asks for: every backend shows pictures of this size.
+constexpr int32_t kDisplayWidth = 640;
+constexpr int32_t kDisplayHeight = 480;
+
 // Modifier bits carried in a key message's lParam (our own encoding): the form turns them into
 // its shift state.
 constexpr LPARAM KEYMOD_SHIFT = 0x1;

@@ -1,5 +1,6 @@
 #include "platform/forms/FormParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,10 @@
 #include "platform/rtl/Exceptions.h"
 
 namespace {
+
+// Far deeper than any real form, far shallower than the stack allows even under a sanitizer.
+constexpr int kMaxFormNesting = 64;
+constexpr uint32_t kMaxCharacterCode = 0x10FFFF;
 
 bool IsIdentStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -54,7 +59,7 @@ public:
     TFormObject Definition() {
         SkipBlanks();
         std::string word = Word("'object' or 'inherited'");
-        TFormObject root = Object(word);
+        TFormObject root = Object(word, 1);
         SkipBlanks();
         if (!AtEnd())
             Fail(Line, "text after the end of the definition");
@@ -115,10 +120,13 @@ private:
         ++P;
     }
 
-    // The header after `object` / `inherited`, then the body up to `end`.
-    TFormObject Object(const std::string& keyword) {
+    // The header after `object` / `inherited`, then the body up to `end`. Depth counts the root
+    // as 1; nesting is bounded so that a malformed file cannot exhaust the stack.
+    TFormObject Object(const std::string& keyword, int depth) {
         TFormObject obj;
         obj.Line = Line;
+        if (depth > kMaxFormNesting)
+            Fail(Line, "objects nested deeper than " + std::to_string(kMaxFormNesting) + " levels");
         if (SameText(keyword, "inherited"))
             obj.Inherited = true;
         else if (!SameText(keyword, "object"))
@@ -138,15 +146,17 @@ private:
             SkipBlanks();
             const int line = Line;
             std::string word = Word("a property, 'object' or 'end'");
+            // A dotted name is one word: Font.Name, never Font .Name.
+            const bool dotted = Peek() == '.';
             SkipBlanks();
-            if (Peek() == '=' || Peek() == '.') {
+            if (Peek() == '=' || dotted) {
                 if (!obj.Children.empty())
                     Fail(line, "property '" + word + "' after a nested object");
                 obj.Properties.push_back(Property(std::move(word), line));
             } else if (SameText(word, "end")) {
                 return obj;
             } else if (SameText(word, "object") || SameText(word, "inherited")) {
-                obj.Children.push_back(Object(word));
+                obj.Children.push_back(Object(word, depth + 1));
             } else {
                 Fail(line, "expected '=' after '" + word + "', found " + Describe());
             }
@@ -205,12 +215,12 @@ private:
                 v = (v << 4) | static_cast<uint64_t>(HexDigit(Peek()));
                 ++P;
             }
-            // Up to 16 digits: $FFFFFFFFFFFFFFFF is -1, as a 64-bit ordinal.
-            auto value = static_cast<int64_t>(v);
-            if (negative)
-                value = static_cast<int64_t>(0u - v);
+            // Up to 16 digits: $FFFFFFFFFFFFFFFF is -1, as a 64-bit ordinal. A minus sign negates
+            // a magnitude, which has the decimal range: -$8000000000000000 is the least value.
+            if (negative && v > kNegativeMagnitude)
+                Fail(Line, "number out of range");
             CheckNumberEnd();
-            return TValue::Integer(value);
+            return TValue::Integer(negative ? Negate(v) : static_cast<int64_t>(v));
         }
         if (!IsDigit(Peek()))
             Fail(Line, "expected a number, found " + Describe());
@@ -240,20 +250,69 @@ private:
         if (real) {
             double v = 0.0;
             const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-            if (ec != std::errc() || end != digits.data() + digits.size())
+            // Too small a magnitude rounds to zero like any other rounding; too large is refused.
+            if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size() &&
+                Underflows(digits))
+                v = 0.0;
+            else if (ec != std::errc() || end != digits.data() + digits.size())
                 Fail(Line, "number out of range");
             return TValue::Real(negative ? -v : v);
         }
         uint64_t v = 0;
         for (char d : digits) {
             const auto digit = static_cast<uint64_t>(d - '0');
-            if (v > (static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1 - digit) / 10)
+            if (v > (kNegativeMagnitude - digit) / 10)
                 Fail(Line, "number out of range");
             v = v * 10 + digit;
         }
         if (!negative && v > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
             Fail(Line, "number out of range");
-        return TValue::Integer(negative ? static_cast<int64_t>(0u - v) : static_cast<int64_t>(v));
+        return TValue::Integer(negative ? Negate(v) : static_cast<int64_t>(v));
+    }
+
+    // The largest magnitude a negative number may have: that of the least 64-bit value.
+    static constexpr uint64_t kNegativeMagnitude =
+        static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
+
+    // -v for 0 <= v <= kNegativeMagnitude, without signed overflow.
+    static int64_t Negate(uint64_t v) {
+        return v == kNegativeMagnitude ? std::numeric_limits<int64_t>::min()
+                                       : -static_cast<int64_t>(v);
+    }
+
+    // For a decimal real out of the double range (digits[.digits][e[+-]digits]): true when its
+    // magnitude lies below 1, so that it underflows rather than overflows.
+    static bool Underflows(const std::string& text) {
+        const size_t e = text.find_first_of("eE");
+        const std::string_view mantissa = std::string_view(text).substr(0, e);
+        // The power of ten of the first significant digit, from the mantissa alone.
+        int64_t lead = 0;
+        const size_t dot = mantissa.find('.');
+        const std::string_view whole = mantissa.substr(0, dot);
+        const size_t firstWhole = whole.find_first_not_of('0');
+        if (firstWhole != std::string_view::npos) {
+            lead = static_cast<int64_t>(whole.size() - firstWhole) - 1;
+        } else {
+            const std::string_view fraction =
+                dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+            const size_t firstFraction = fraction.find_first_not_of('0');
+            if (firstFraction == std::string_view::npos)
+                return true; // zero, however written
+            lead = -static_cast<int64_t>(firstFraction) - 1;
+        }
+        // The exponent, saturated: anything past a few thousand decides the same way.
+        int64_t exponent = 0;
+        if (e != std::string::npos) {
+            size_t i = e + 1;
+            const bool minus = text[i] == '-';
+            if (text[i] == '+' || text[i] == '-')
+                ++i;
+            for (; i < text.size(); ++i)
+                exponent = std::min<int64_t>(exponent * 10 + (text[i] - '0'), 1000000);
+            if (minus)
+                exponent = -exponent;
+        }
+        return lead + exponent < 0;
     }
 
     // A number runs into the next token only through a mistake such as 12abc or 1.2.3.
@@ -289,7 +348,7 @@ private:
                 ++P;
                 while (HexDigit(Peek()) >= 0) {
                     code = code * 16 + static_cast<uint32_t>(HexDigit(Peek()));
-                    if (code > 0x10FFFF)
+                    if (code > kMaxCharacterCode)
                         Fail(Line, "character code out of range");
                     any = true;
                     ++P;
@@ -297,7 +356,7 @@ private:
             } else {
                 while (IsDigit(Peek())) {
                     code = code * 10 + static_cast<uint32_t>(Peek() - '0');
-                    if (code > 0x10FFFF)
+                    if (code > kMaxCharacterCode)
                         Fail(Line, "character code out of range");
                     any = true;
                     ++P;
@@ -305,6 +364,9 @@ private:
             }
             if (!any)
                 Fail(Line, "expected a character code after '#'");
+            // Surrogate halves are no characters; UTF-8 cannot hold them.
+            if (code >= 0xD800 && code <= 0xDFFF)
+                Fail(Line, "character code out of range");
             AppendCode(out, code);
             return;
         }

@@ -9,7 +9,10 @@
 // Values: integers (-5, $FF), floats (1.5, -0.25, 1e3), identifiers (True, clBlack, FormShow),
 // strings ('it''s' #13#10 'more', pieces joined side by side or by +), sets ([a, b]) and binary
 // data ({0A1B ...} over as many lines as needed). The properties of an object come before its
-// nested objects. Anything else raises EReadError "FILE:LINE: what is wrong".
+// nested objects, which go at most 64 levels deep (the root is one). A minus sign before a hex
+// number negates its magnitude, which then has the range of a negative decimal; a real too small
+// for a double reads as zero, one too large is refused; #codes are Unicode scalar values. Anything
+// else raises EReadError "FILE:LINE: what is wrong".
 #include <string>
 #include <string_view>
 #include <vector>

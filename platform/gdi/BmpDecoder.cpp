@@ -4,20 +4,13 @@
 #include <utility>
 
 #include "platform/gdi/BmpRle.h"
+#include "platform/rtl/LittleEndian.h"
 
 namespace {
 
 constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t CoreHeaderSize = 12;
 constexpr uint32_t InfoHeaderSize = 40;
-
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool KnownHeaderSize(uint32_t size) {
     // core, info, info with RGB masks, info with RGBA masks, V4, V5
@@ -73,31 +66,31 @@ TBmpStatus ReadHeader(const uint8_t* dib, size_t avail, THeader& h, TChannel (&c
                       size_t& tableStart) {
     if (avail < 4)
         return TBmpStatus::Truncated;
-    h.Size = Le32(dib);
+    h.Size = le::Read32(dib);
     if (!KnownHeaderSize(h.Size))
         return TBmpStatus::BadHeaderSize;
     if (avail < h.Size)
         return TBmpStatus::Truncated;
     if (h.Size == CoreHeaderSize) {
-        h.Width = Le16(dib + 4);
-        h.Height = Le16(dib + 6);
-        h.BitCount = Le16(dib + 10);
+        h.Width = le::Read16(dib + 4);
+        h.Height = le::Read16(dib + 6);
+        h.BitCount = le::Read16(dib + 10);
         if (h.Width == 0 || h.Height == 0)
             return TBmpStatus::BadDimensions;
         if (h.BitCount != 1 && h.BitCount != 4 && h.BitCount != 8 && h.BitCount != 24)
             return TBmpStatus::BadBitCount;
     } else {
-        const auto width = static_cast<int32_t>(Le32(dib + 4));
-        const auto height = static_cast<int32_t>(Le32(dib + 8));
+        const auto width = static_cast<int32_t>(le::Read32(dib + 4));
+        const auto height = static_cast<int32_t>(le::Read32(dib + 8));
         if (width <= 0 || height == 0)
             return TBmpStatus::BadDimensions;
         h.Width = width;
         h.TopDown = height < 0;
         h.Height = h.TopDown ? -int64_t{height} : int64_t{height};
-        h.BitCount = Le16(dib + 14);
-        h.Compression = Le32(dib + 16);
-        h.SizeImage = Le32(dib + 20);
-        h.ClrUsed = Le32(dib + 32);
+        h.BitCount = le::Read16(dib + 14);
+        h.Compression = le::Read32(dib + 16);
+        h.SizeImage = le::Read32(dib + 20);
+        h.ClrUsed = le::Read32(dib + 32);
         switch (h.BitCount) {
         case 1:
         case 4:
@@ -140,7 +133,7 @@ TBmpStatus ReadHeader(const uint8_t* dib, size_t avail, THeader& h, TChannel (&c
             tableStart += 12;
         }
         for (int i = 0; i < 3; ++i)
-            masks[i] = Le32(at + 4 * i);
+            masks[i] = le::Read32(at + 4 * i);
     } else if (h.BitCount == 16) {
         masks[0] = 0x7C00; // 5-5-5
         masks[1] = 0x03E0;
@@ -185,7 +178,7 @@ void DecodeRows(const uint8_t* pixels, const THeader& h, const TChannel (&c)[3],
             break;
         default: // 16 and 32 bits, through the channel masks
             for (uint64_t x = 0; x < w; ++x) {
-                const uint32_t v = h.BitCount == 16 ? Le16(s + 2 * x) : Le32(s + 4 * x);
+                const uint32_t v = h.BitCount == 16 ? le::Read16(s + 2 * x) : le::Read32(s + 4 * x);
                 dib.Rgb[outRow + x] = (c[0].To8(v) << 16) | (c[1].To8(v) << 8) | c[2].To8(v);
             }
             break;
@@ -306,7 +299,7 @@ TBmpStatus DecodeBmpFile(const uint8_t* data, size_t size, TDib& out) {
         return TBmpStatus::Truncated;
     if (data[0] != 'B' || data[1] != 'M')
         return TBmpStatus::BadSignature;
-    const uint32_t offBits = Le32(data + 10);
+    const uint32_t offBits = le::Read32(data + 10);
     if (offBits < FileHeaderSize)
         return TBmpStatus::BadOffset;
     return DecodeDib(data + FileHeaderSize, size - FileHeaderSize, offBits - FileHeaderSize, out);

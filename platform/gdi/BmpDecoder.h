@@ -33,8 +33,8 @@ enum class TBmpStatus {
 const char* BmpStatusText(TBmpStatus status);
 
 // A BMP file: 14-byte file header, information header, colour table, pixels at bfOffBits.
-TBmpStatus DecodeBmpFile(const uint8_t* data, size_t size, TDib& out);
+[[nodiscard]] TBmpStatus DecodeBmpFile(const uint8_t* data, size_t size, TDib& out);
 
 // A packed DIB, as a bitmap resource holds it: information header, colour table and pixels
 // directly after each other, no file header.
-TBmpStatus DecodePackedDib(const uint8_t* data, size_t size, TDib& out);
+[[nodiscard]] TBmpStatus DecodePackedDib(const uint8_t* data, size_t size, TDib& out);

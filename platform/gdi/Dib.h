@@ -36,4 +36,4 @@ bool DibIsConsistent(const TDib& dib);
 
 // Nearest-neighbour resize to Width x Height (both > 0), keeping depth and colour table.
 // Returns false, leaving out untouched, when the size is not allowed.
-bool ScaleDib(const TDib& src, int32_t width, int32_t height, TDib& out);
+[[nodiscard]] bool ScaleDib(const TDib& src, int32_t width, int32_t height, TDib& out);

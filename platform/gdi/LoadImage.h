@@ -14,5 +14,6 @@ constexpr uint64_t MaxBmpFileBytes = uint64_t{256} << 20;
 // handle, e.g. GetModuleHandleA(nullptr)). cx / cy, when not 0, resize the bitmap to that width /
 // height by nearest neighbour. Bitmaps always keep their depth and colour table, as with
 // LR_CREATEDIBSECTION. Null on any failure: missing or unreadable source, a refused bitmap,
-// negative sizes, a resize that would be too large.
+// negative sizes, a resize that would be too large; GetLastError() then tells which
+// (platform/gdi/LastError.h), a refused bitmap with the decoder's reason.
 HBITMAP LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);

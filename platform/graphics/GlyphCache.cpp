@@ -1,6 +1,7 @@
 #include "platform/graphics/GlyphCache.h"
 
 #include <limits>
+#include <memory>
 #include <string>
 
 #include <ft2build.h>
@@ -45,17 +46,28 @@ TWinMetrics WinMetrics(FT_Face face) {
     return {face->ascender, -face->descender};
 }
 
+// One owner per FreeType handle, as for SDL's: the library outlives its faces (members are
+// destroyed in reverse order), and a face is freed on every path, a throwing push_back included.
+struct TLibraryDone {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct TFaceDone {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+using TLibraryPtr = std::unique_ptr<FT_LibraryRec_, TLibraryDone>;
+using TFacePtr = std::unique_ptr<FT_FaceRec_, TFaceDone>;
+
 class TCache {
 public:
     TCache() {
-        if (FT_Init_FreeType(&FLibrary) != 0)
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
             throw Exception("Cannot start the font rasteriser");
+        FLibrary.reset(library);
     }
     ~TCache() {
-        FStrikes.clear();
-        for (FaceEntry& f : FFaces)
-            FT_Done_Face(f.Face);
-        FT_Done_FreeType(FLibrary);
+        FStrikes.clear(); // the strikes use the faces
+        FFaces.clear();
     }
     TCache(const TCache&) = delete;
     TCache& operator=(const TCache&) = delete;
@@ -63,18 +75,17 @@ public:
     FT_Face FaceFor(const std::string& path, std::string_view name) {
         for (const FaceEntry& f : FFaces)
             if (f.Path == path)
-                return f.Face;
-        FT_Face face = nullptr;
-        if (FT_New_Face(FLibrary, path.c_str(), 0, &face) != 0)
+                return f.Face.get();
+        FT_Face raw = nullptr;
+        if (FT_New_Face(FLibrary.get(), path.c_str(), 0, &raw) != 0)
             throw Exception("Cannot read the font file " + path + " for the font \"" +
                             std::string(name) + "\"");
-        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
-            FT_Done_Face(face);
+        TFacePtr face(raw);
+        if (!FT_IS_SCALABLE(raw) || raw->units_per_EM == 0)
             throw Exception("The font file " + path + " for the font \"" + std::string(name) +
                             "\" has no outlines");
-        }
-        FFaces.push_back({path, face});
-        return face;
+        FFaces.push_back({path, std::move(face)});
+        return raw;
     }
 
     TGlyphStrike& StrikeFor(FT_Face face, int ppem) {
@@ -88,9 +99,9 @@ public:
 private:
     struct FaceEntry {
         std::string Path;
-        FT_Face Face;
+        TFacePtr Face;
     };
-    FT_Library FLibrary = nullptr;
+    TLibraryPtr FLibrary;
     std::vector<FaceEntry> FFaces;
     std::vector<std::unique_ptr<TGlyphStrike>> FStrikes;
 };

@@ -209,9 +209,9 @@ TEST_F(BitmapSurfaceTest, CopyRaisingInsideLoadBitmapSurfaceReleasesTheNewSurfac
 TEST_F(BitmapSurfaceTest, ReloadBitmapRestoresALostSurfaceAndFillsItInOneCall) {
     IDirectDrawSurface* s = MakeSurface(4, 3);
     ddfaults::LoseAllSurfaces();
-    ASSERT_EQ(DDERR_SURFACELOST, s->IsLost());
+    ASSERT_DD(DDERR_SURFACELOST, s->IsLost());
     ReloadBitmap(s, Path);
-    EXPECT_EQ(DD_OK, s->IsLost());
+    EXPECT_DD(DD_OK, s->IsLost());
     ExpectPixels(s, 4, [](int32_t x, int32_t y) { return P(x, y); });
 
     // While restores are refused the copy cannot get at the pixels.

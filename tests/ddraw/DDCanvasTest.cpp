@@ -102,7 +102,7 @@ TEST_F(DDCanvasTest, SurfaceValidFollowsIsLost) {
     EXPECT_TRUE(Canvas->SurfaceValid());
     ddfaults::LoseAllSurfaces();
     EXPECT_FALSE(Canvas->SurfaceValid());
-    ASSERT_EQ(DD_OK, Surface->Restore());
+    ASSERT_DD(DD_OK, Surface->Restore());
     EXPECT_TRUE(Canvas->SurfaceValid());
     // Any failure of IsLost counts as not valid.
     ddfaults::FailNext(TDDOp::IsLost, DDERR_GENERIC);

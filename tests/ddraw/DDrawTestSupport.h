@@ -1,7 +1,6 @@
 #pragma once
-// Shared by the DirectDraw support tests: an in-memory display with the software driver in
-// exclusive mode, fresh fault hooks per test, a temporary folder for bitmap files, an empty
-// resource table, and short ways to read and write surface pixels.
+// Shared by the DirectDraw support tests: the DirectDraw fixture with the driver in exclusive
+// mode, a temporary folder for bitmap files and an empty resource table.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ddraw/DirectDraw.h"
-#include "platform/directdraw/DirectDrawFaults.h"
-#include "platform/display/MemoryDisplay.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "tests/gdi/BmpWriter.h"
+#include "tests/support/DirectDrawFixture.h"
 
 // Expects fn to raise exactly type E with exactly the message given.
 template <typename E, typename Fn> void ExpectRaises(Fn&& fn, const std::string& message) {
@@ -24,23 +22,20 @@ template <typename E, typename Fn> void ExpectRaises(Fn&& fn, const std::string&
     }
 }
 
-class DDrawTest : public ::testing::Test {
+// The DirectDraw fixture with a DirectDraw object in exclusive mode, a temporary folder for
+// bitmap files and an empty resource table.
+class DDrawTest : public DDTest {
 protected:
     void SetUp() override;
-    // Nothing of the driver may stay alive once a test has given back what it made.
     void TearDown() override;
 
-    IDirectDrawSurface* MakeSurface(DWORD width, DWORD height);
+    IDirectDrawSurface* MakeSurface(DWORD width, DWORD height) {
+        return MakeOffscreen(DD, width, height);
+    }
     // Writes bytes to a file in the test's folder; returns its full path.
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
-
-    // Pixels through GetDC, rows packed without the pitch.
-    static std::vector<uint8_t> Read(IDirectDrawSurface* s);
-    static void Fill(IDirectDrawSurface* s, uint8_t value);
     static std::pair<DWORD, DWORD> SizeOf(IDirectDrawSurface* s);
 
-    TMemoryDisplay Display;
-    TDDFaultScope Faults;
     IDirectDraw* DD = nullptr;
     std::filesystem::path Dir;
 };

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<PALETTEENTRY> EntriesOf(IDirectDrawPalette* palette) {
     std::vector<PALETTEENTRY> entries(256);
-    EXPECT_EQ(DD_OK, palette->GetEntries(0, 0, 256, entries.data()));
+    EXPECT_DD(DD_OK, palette->GetEntries(0, 0, 256, entries.data()));
     return entries;
 }
 

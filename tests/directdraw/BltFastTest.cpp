@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

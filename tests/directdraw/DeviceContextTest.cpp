@@ -2,7 +2,7 @@
 // colours against the right palette.
 #include <vector>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The test hooks themselves: injected failures, their counts, and the reset between tests.
 #include <vector>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

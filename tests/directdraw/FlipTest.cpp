@@ -2,7 +2,7 @@
 // primary's palette, and what may not flip is refused.
 #include <vector>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

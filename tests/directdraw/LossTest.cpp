@@ -2,7 +2,7 @@
 // and Restore brings the surfaces back empty once the display is available again.
 #include <vector>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

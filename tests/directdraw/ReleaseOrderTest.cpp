@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 namespace {
 

@@ -61,10 +61,12 @@ protected:
         fs::remove_all(Dir, ec);
     }
 
-    // Runs exe with args; Unset names environment variables the child does not get.
+    // Runs exe with args; Unset names environment variables the child does not get; Out is
+    // where its standard output goes.
     TRun Run(const std::vector<std::string>& args, const std::string& exe = kExe,
-             const std::vector<std::string>& unset = {}) {
-        const fs::path out = Dir / "stdout";
+             const std::vector<std::string>& unset = {}, fs::path out = {}) {
+        if (out.empty())
+            out = Dir / "stdout";
         const fs::path err = Dir / "stderr";
         const pid_t pid = fork();
         if (pid == 0) {
@@ -89,7 +91,8 @@ protected:
             return r;
         }
         r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.Out = ReadFile(out);
+        if (fs::is_regular_file(out)) // not a device such as /dev/full, which never ends
+            r.Out = ReadFile(out);
         r.Err = ReadFile(err);
         return r;
     }
@@ -317,6 +320,32 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         EXPECT_NE(std::string::npos, lines[0].find(c.Says)) << lines[0];
         EXPECT_FALSE(fs::exists(trace));
     }
+}
+
+// A trace that cannot be written fails the run with one line, like a screenshot that cannot.
+TEST_F(E2ETest, ATraceThatCannotBeWrittenFailsTheRun) {
+    struct {
+        std::vector<std::string> Args;
+        fs::path Out;
+        std::string Says;
+    } const cases[] = {
+        {{"--trace", "/dev/full"}, {}, "cannot write the trace /dev/full: "},
+        {{"--trace", "-"}, "/dev/full", "cannot write the trace to standard output: "},
+        {{"--trace", "-", "--screenshot", (Dir / "shot.bmp").string()},
+         "/dev/full",
+         "cannot write the trace to standard output: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.back());
+        std::vector<std::string> args{"--headless", "--frames", "3"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const TRun r = Run(args, kExe, {}, c.Out);
+        EXPECT_EQ(1, r.Code);
+        const std::vector<std::string> lines = Lines(r.Err);
+        ASSERT_EQ(1u, lines.size()) << r.Err;
+        EXPECT_EQ(0u, lines[0].find("lumojump: " + c.Says)) << lines[0];
+    }
+    EXPECT_EQ(size_t{54 + 640 * 480 * 3}, fs::file_size(Dir / "shot.bmp")); // written all the same
 }
 
 TEST_F(E2ETest, HelpAndVersionPrintAndSucceed) {

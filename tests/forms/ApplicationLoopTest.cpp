@@ -177,4 +177,14 @@ TEST_F(ApplicationLoopTest, ProcessMessagesHandlesWaitingMessagesWithoutIdle) {
     EXPECT_FALSE(App->Terminated());
 }
 
+TEST_F(ApplicationLoopTest, ProcessMessagesStopsAtAPostedQuitLikeRun) {
+    Hooks.TerminateOnKey = true;
+    Display.Key(WM_KEYDOWN, 32);
+    Display.Key(WM_KEYDOWN, 33);
+    App->ProcessMessages();
+    EXPECT_EQ(TestLog(), Log({"msg 256", "key 32"}));
+    EXPECT_EQ(Display.Queue.size(), 1u);
+    EXPECT_TRUE(App->Terminated());
+}
+
 } // namespace

@@ -71,10 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"$FFFFFFFF", TValue::Integer(4294967295)},
         ValueCase{"9223372036854775807", TValue::Integer(std::numeric_limits<int64_t>::max())},
         ValueCase{"-9223372036854775808", TValue::Integer(std::numeric_limits<int64_t>::min())},
-        ValueCase{"1.5", TValue::Real(1.5)}, ValueCase{"2.0", TValue::Real(2.0)},
-        ValueCase{"-0.25", TValue::Real(-0.25)}, ValueCase{"1e3", TValue::Real(1000.0)},
-        ValueCase{"2.5E-1", TValue::Real(0.25)}, ValueCase{"True", TValue::Ident("True")},
-        ValueCase{"clBlack", TValue::Ident("clBlack")},
+        ValueCase{"-$8000000000000000", TValue::Integer(std::numeric_limits<int64_t>::min())},
+        ValueCase{"$FFFFFFFFFFFFFFFF", TValue::Integer(-1)},
+        ValueCase{"4.9e-324", TValue::Real(4.9e-324)}, ValueCase{"1e-400", TValue::Real(0.0)},
+        ValueCase{"-100000.5e-400", TValue::Real(-0.0)}, ValueCase{"1.5", TValue::Real(1.5)},
+        ValueCase{"2.0", TValue::Real(2.0)}, ValueCase{"-0.25", TValue::Real(-0.25)},
+        ValueCase{"1e3", TValue::Real(1000.0)}, ValueCase{"2.5E-1", TValue::Real(0.25)},
+        ValueCase{"True", TValue::Ident("True")}, ValueCase{"clBlack", TValue::Ident("clBlack")},
         ValueCase{"FormShow", TValue::Ident("FormShow")}, ValueCase{"''", TValue::String("")},
         ValueCase{"'it''s'", TValue::String("it's")},
         ValueCase{"'a'#13#10'b'", TValue::String("a\r\nb")},
@@ -82,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"#65#$42 + 'C'", TValue::String("ABC")},
         ValueCase{"#130#160", TValue::String("\x82\xA0")},
         ValueCase{"#233 + #$20AC", TValue::String("\xE9\xE2\x82\xAC")},
+        ValueCase{"#55295#57344", TValue::String("\xED\x9F\xBF\xEE\x80\x80")},
         ValueCase{"'  spaced  '", TValue::String("  spaced  ")}, ValueCase{"[]", Set({})},
         ValueCase{"[fsBold, fsItalic]", Set({"fsBold", "fsItalic"})},
         ValueCase{"[ 1 ,2 ]", Set({"1", "2"})},
@@ -169,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"object A: TA\n  X = 9223372036854775808\nend", "T.dfm:2: number out of range"},
         ErrorCase{"object A: TA\n  X = $1FFFFFFFFFFFFFFFF\nend", "T.dfm:2: number out of range"},
         ErrorCase{"object A: TA\n  X = 1e999\nend", "T.dfm:2: number out of range"},
+        ErrorCase{"object A: TA\n  X = 0.01e311\nend", "T.dfm:2: number out of range"},
+        ErrorCase{"object A: TA\n  X = -$FFFFFFFFFFFFFFFF\nend", "T.dfm:2: number out of range"},
+        ErrorCase{"object A: TA\n  X = -$8000000000000001\nend", "T.dfm:2: number out of range"},
+        ErrorCase{"object A: TA\n  X = #55296\nend", "T.dfm:2: character code out of range"},
+        ErrorCase{"object A: TA\n  X = #$DFFF\nend", "T.dfm:2: character code out of range"},
+        ErrorCase{"object A: TA\n  Font .Name = 1\nend",
+                  "T.dfm:2: expected '=' after 'Font', found '.'"},
         ErrorCase{"object A: TA\n  X = $\nend", "T.dfm:2: expected hex digits after '$'"},
         ErrorCase{"object A: TA\n  X = -abc\nend", "T.dfm:2: expected a number, found 'a'"},
         ErrorCase{"object A: TA\n  X = @\nend", "T.dfm:2: expected a value, found '@'"},
@@ -184,5 +195,28 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"object A: TA\nend\nextra", "T.dfm:3: text after the end of the definition"},
         ErrorCase{"object A: TA\n  X = 1\x01\nend", "T.dfm:2: expected a property, 'object' or "
                                                     "'end', found character 1"}));
+
+// Each level of nesting is a level of recursion: past the limit the file is refused, not the
+// stack overflowed.
+TEST(FormParserTest, BoundsTheNesting) {
+    const auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i)
+            text += "object A: TA\n";
+        for (int i = 0; i < levels; ++i)
+            text += "end\n";
+        return text;
+    };
+    const TFormObject deepest = ParseFormDefinition(nested(64), "T.dfm");
+    EXPECT_EQ(deepest.Children.size(), 1u);
+    for (int levels : {65, 100000}) {
+        try {
+            ParseFormDefinition(nested(levels), "T.dfm");
+            FAIL() << levels << " levels were read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message(), "T.dfm:65: objects nested deeper than 64 levels");
+        }
+    }
+}
 
 } // namespace

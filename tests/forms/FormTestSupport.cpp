@@ -21,17 +21,12 @@ TTestSwitches& Switches() {
 void FormsTest::SetUp() {
     TestLog().clear();
     Switches() = {};
-    FSaved = Application;
-    App = new TApplication(nullptr);
-    Application = App;
-    SetCurrentDisplay(&Display);
+    FScope.emplace(Display);
+    App = FScope->Get();
 }
 
 void FormsTest::TearDown() {
-    App->DestroyComponents();
-    Application = FSaved;
-    TObject::Free(App);
-    SetCurrentDisplay(nullptr);
+    FScope.reset();
 }
 
 void TExceptionRecorder::AppException(TObject* Sender, Exception* E) {

@@ -4,12 +4,14 @@
 // whose definitions (TestBase.dfm, TestChild.dfm) are compiled into the test program.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/display/MemoryDisplay.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "tests/support/ScopedApplication.h"
 
 // Everything the test classes and the display do, in order.
 std::vector<std::string>& TestLog();
@@ -56,7 +58,7 @@ protected:
     }
 
 private:
-    TApplication* FSaved = nullptr;
+    std::optional<TScopedApplication> FScope;
 };
 
 class TTestWidget : public TComponent {

@@ -11,41 +11,19 @@ void TProbeForm1::AfterStage(int32_t Stage) {
         AfterOverlay = ReadSurface(BackBuffer());
 }
 
-std::vector<uint8_t> ReadSurface(IDirectDrawSurface* Surface) {
-    HDC dc = nullptr;
-    if (Surface == nullptr || Surface->GetDC(&dc) != DD_OK || dc == nullptr) {
-        ADD_FAILURE() << "no device context for the surface";
-        return {};
-    }
-    const TPixelTarget& t = dc->Target();
-    std::vector<uint8_t> out(static_cast<size_t>(t.Width) * static_cast<size_t>(t.Height));
-    for (int32_t y = 0; y < t.Height; ++y)
-        for (int32_t x = 0; x < t.Width; ++x)
-            out[static_cast<size_t>(y) * static_cast<size_t>(t.Width) + static_cast<size_t>(x)] =
-                t.Pixels[static_cast<size_t>(y) * static_cast<size_t>(t.Pitch) +
-                         static_cast<size_t>(x)];
-    Surface->ReleaseDC(dc);
-    return out;
-}
-
 void GameTest::SetUp() {
-    FSaved = Application;
-    App = new TApplication(nullptr);
-    Application = App;
+    FScope.emplace(Display);
+    App = FScope->Get();
     // The image lies beside the executable; the build paints it into its own folder.
     App->SetExeName(std::string(LUMO_ART_DIR) + "/lumojump");
-    SetCurrentDisplay(&Display);
     RandSeed = 0;
 }
 
 void GameTest::TearDown() {
     // Every handler error would have reached the application's dialog.
     EXPECT_TRUE(Display.Dialogs.empty()) << Display.Dialogs.front();
-    App->DestroyComponents();
+    FScope.reset();
     Form = nullptr;
-    Application = FSaved;
-    TObject::Free(App);
-    SetCurrentDisplay(nullptr);
 }
 
 void GameTest::Create() {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/Form1.h"
 #include "platform/display/MemoryDisplay.h"
 #include "platform/forms/Application.h"
+#include "tests/support/ScopedApplication.h"
+#include "tests/support/Surfaces.h"
 
 // Records the back buffer after the sprites (stage 1) and after the overlay (stage 2) of every
 // frame, so a test can tell what the overlay covered.
@@ -21,9 +24,6 @@ public:
     std::vector<uint8_t> AfterOverlay;
     void AfterStage(int32_t Stage) override;
 };
-
-// Pixels of a surface through its device context, rows packed without the pitch.
-std::vector<uint8_t> ReadSurface(IDirectDrawSurface* Surface);
 
 class GameTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     TProbeForm1* Form = nullptr;
 
 private:
-    TApplication* FSaved = nullptr;
+    std::optional<TScopedApplication> FScope;
 };
 
 // The picture a line of text leaves on a 640 x 64 band drawn the way the score line is: the band

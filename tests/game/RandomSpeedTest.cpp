@@ -37,10 +37,8 @@ TEST_F(GameTest, FirstGameGivesThePlatformsTheSixDrawsInListOrder) {
         EXPECT_EQ(Platform(i)->GetY(), 60 * i - 5);
         EXPECT_EQ(Platform(i)->RawVelocityX(), ToFixed(static_cast<double>(speeds[i - 1])));
     }
-    uint32_t sixDraws = 0;
-    for (int i = 0; i < 6; ++i)
-        sixDraws = sixDraws * 134775813u + 1u;
-    EXPECT_EQ(RandSeed, sixDraws) << "six draws, no more";
+    // The seed after six steps of seed * 134775813 + 1 from 0; a seventh would be 0x5195C04Bu.
+    EXPECT_EQ(RandSeed, 0xABF18B42u) << "six draws, no more";
 
     EXPECT_EQ(Player()->GetX(), 300);
     EXPECT_EQ(Player()->GetY(), 355);

@@ -246,6 +246,18 @@ TEST_F(RulesTest, ScrollAboveHeightHundredMovesTheFieldDownAndWrapsPastFourFifte
             EXPECT_EQ(Platform(i)->RawVelocityX(), speeds[static_cast<size_t>(i - 1)]);
         }
     }
+    // Just under 100, shown as 100, is not above the line: the player keeps its fraction and the
+    // field stays where it is.
+    const std::array<int16_t, 7> ys{50, 415, 414, 230, 290, 415, 410};
+    SetPlatformYs(ys);
+    PlaceInAir(300, 100, 0, -0.5);
+    const int32_t justUnder = 100 * 65536 - 0x4000;
+    Player()->SetRawY(justUnder);
+    ASSERT_EQ(Player()->GetY(), 100);
+    Rules();
+    EXPECT_EQ(Player()->RawY(), justUnder);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_EQ(Platform(i)->GetY(), ys[static_cast<size_t>(i - 1)]) << "platform " << i;
 }
 
 TEST_F(RulesTest, WrappedPlatformIsClampedToTheTopByItsOwnMoveInTheSameFrame) {

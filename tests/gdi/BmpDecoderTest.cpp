@@ -63,7 +63,7 @@ uint32_t RawPixel(const TVariant& v, int32_t x, int32_t y) {
     return ExpectedRgb(v, x, y);
 }
 
-TBmpLayout SpecFor(const TVariant& v) {
+TBmpLayout LayoutFor(const TVariant& v) {
     TBmpLayout s;
     s.HeaderSize = v.HeaderSize;
     s.Width = W;
@@ -109,7 +109,7 @@ class BmpVariant : public testing::TestWithParam<TVariant> {};
 
 TEST_P(BmpVariant, DecodesToTheSamePicture) {
     const TVariant v = GetParam();
-    const TBmpLayout layout = SpecFor(v);
+    const TBmpLayout layout = LayoutFor(v);
     TDib fromFile;
     ASSERT_EQ(DecodeBmpFile(BmpFile(layout).data(), BmpFile(layout).size(), fromFile),
               TBmpStatus::Ok);
@@ -184,6 +184,15 @@ TEST(BmpRle, StreamsDecodeAsCoded) {
          1,
          {0x00, 0x05, 0x12, 0x34, 0x50, 0x00, 0x01, 0x60, 0x00, 0x01},
          {{1, 2, 3, 4, 5, 6}}},
+        {"rle8 delta onto the row's end, then end of line",
+         8,
+         4,
+         2,
+         {0x02, 0x07,             // bottom row: 7 7
+          0x00, 0x02, 0x02, 0x00, // delta: two right, x = 4 is the row's end
+          0x00, 0x00,             // end of line
+          0x01, 0x05, 0x00, 0x01},
+         {{5, 0, 0, 0}, {7, 7, 0, 0}}},
         {"rle8 early end of bitmap leaves zeros",
          8,
          3,
@@ -209,6 +218,24 @@ TEST(BmpRle, StreamsDecodeAsCoded) {
             expected.insert(expected.end(), row.begin(), row.end());
         EXPECT_EQ(dib.Indices, expected);
     }
+}
+
+// Rows are padded to four bytes, but the last row may end the data without its padding; one byte
+// less is a cut file.
+TEST(BmpRows, TheLastRowMayComeWithoutItsPadding) {
+    TBmpLayout layout;
+    layout.Width = 3;
+    layout.Height = 2;
+    layout.BitCount = 8;
+    layout.Colors.resize(8);
+    layout.ClrUsed = 8;
+    layout.Bits = {4, 5, 6, 0, 1, 2, 3}; // bottom row padded, top row not
+    TDib dib;
+    std::vector<uint8_t> file = BmpFile(layout);
+    ASSERT_EQ(DecodeBmpFile(file.data(), file.size(), dib), TBmpStatus::Ok);
+    EXPECT_EQ(dib.Indices, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    file.pop_back();
+    EXPECT_EQ(DecodeBmpFile(file.data(), file.size(), dib), TBmpStatus::Truncated);
 }
 
 } // namespace

@@ -163,7 +163,7 @@ TEST(BmpRefusal, EveryTruncationOfAFileIsRefused) {
             EXPECT_NE(DecodeBmpFile(cut.data(), cut.size(), dib), TBmpStatus::Ok) << n;
             const std::vector<uint8_t> dibCut(file.begin() + 14,
                                               file.begin() + static_cast<long>(n < 14 ? 14 : n));
-            DecodePackedDib(dibCut.data(), dibCut.size(), dib);
+            (void)DecodePackedDib(dibCut.data(), dibCut.size(), dib);
         }
     }
 }

@@ -1,55 +1,44 @@
 #include "tests/gdi/BmpWriter.h"
 
-namespace {
-
-void Append16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Append32(std::vector<uint8_t>& b, uint32_t v) {
-    Append16(b, v & 0xFFFF);
-    Append16(b, v >> 16);
-}
-
-} // namespace
+#include "platform/rtl/LittleEndian.h"
 
 void PutLE16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
-    bytes.at(at) = static_cast<uint8_t>(value);
-    bytes.at(at + 1) = static_cast<uint8_t>(value >> 8);
+    (void)bytes.at(at + 1); // in range, or the test stops here
+    le::Write16(bytes.data() + at, value);
 }
 
 void PutLE32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    PutLE16(bytes, at, static_cast<uint16_t>(value));
-    PutLE16(bytes, at + 2, static_cast<uint16_t>(value >> 16));
+    (void)bytes.at(at + 3);
+    le::Write32(bytes.data() + at, value);
 }
 
 std::vector<uint8_t> PackedDib(const TBmpLayout& layout) {
     std::vector<uint8_t> b;
-    Append32(b, layout.HeaderSize);
+    le::Append32(b, layout.HeaderSize);
     if (layout.HeaderSize == 12) {
-        Append16(b, static_cast<uint32_t>(layout.Width));
-        Append16(b, static_cast<uint32_t>(layout.Height));
-        Append16(b, 1);
-        Append16(b, layout.BitCount);
+        le::Append16(b, static_cast<uint16_t>(layout.Width));
+        le::Append16(b, static_cast<uint16_t>(layout.Height));
+        le::Append16(b, 1);
+        le::Append16(b, layout.BitCount);
     } else {
-        Append32(b, static_cast<uint32_t>(layout.Width));
-        Append32(b, static_cast<uint32_t>(layout.Height));
-        Append16(b, 1);
-        Append16(b, layout.BitCount);
-        Append32(b, layout.Compression);
-        Append32(b, layout.SizeImage);
-        Append32(b, 2835); // 72 dpi
-        Append32(b, 2835);
-        Append32(b, layout.ClrUsed);
-        Append32(b, 0);
+        le::Append32(b, static_cast<uint32_t>(layout.Width));
+        le::Append32(b, static_cast<uint32_t>(layout.Height));
+        le::Append16(b, 1);
+        le::Append16(b, layout.BitCount);
+        le::Append32(b, layout.Compression);
+        le::Append32(b, layout.SizeImage);
+        le::Append32(b, 2835); // 72 dpi
+        le::Append32(b, 2835);
+        le::Append32(b, layout.ClrUsed);
+        le::Append32(b, 0);
         // Larger headers carry the masks (alpha 0), then fields these tests leave at zero.
         if (layout.HeaderSize > 40)
             for (uint32_t m : layout.Masks)
-                Append32(b, m);
+                le::Append32(b, m);
         b.resize(layout.HeaderSize, 0);
         if (layout.HeaderSize == 40 && layout.Compression == BI_BITFIELDS)
             for (uint32_t m : layout.Masks)
-                Append32(b, m);
+                le::Append32(b, m);
     }
     for (const RGBQUAD& c : layout.Colors) {
         b.push_back(c.rgbBlue);
@@ -65,9 +54,9 @@ std::vector<uint8_t> PackedDib(const TBmpLayout& layout) {
 std::vector<uint8_t> BmpFile(const TBmpLayout& layout) {
     const std::vector<uint8_t> dib = PackedDib(layout);
     std::vector<uint8_t> b{'B', 'M'};
-    Append32(b, static_cast<uint32_t>(14 + dib.size()));
-    Append32(b, 0);
-    Append32(b, static_cast<uint32_t>(14 + dib.size() - layout.Bits.size()));
+    le::Append32(b, static_cast<uint32_t>(14 + dib.size()));
+    le::Append32(b, 0);
+    le::Append32(b, static_cast<uint32_t>(14 + dib.size() - layout.Bits.size()));
     b.insert(b.end(), dib.begin(), dib.end());
     return b;
 }

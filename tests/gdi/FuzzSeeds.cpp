@@ -1,8 +1,6 @@
-// Writes the BMP fuzz target's seed corpus when LUMO_WRITE_FUZZ_SEEDS is set (to regenerate it
-// after a change of the seeds; a reviewer looks at the new files); otherwise skipped.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
+// A tool, not a test: writes the BMP fuzz target's seed corpus into fuzz/corpus/fuzz_bmp (or the
+// folder given), to regenerate it after a change of the seeds; a reviewer looks at the new files.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,17 +33,8 @@ std::vector<uint8_t> Steered(std::vector<uint8_t> file, uint8_t cx, uint8_t cy) 
     return file;
 }
 
-TEST(FuzzSeeds, WriteCorpus) {
-    const char* flag = std::getenv("LUMO_WRITE_FUZZ_SEEDS");
-    if (flag == nullptr || std::string(flag) != "1")
-        GTEST_SKIP() << "set LUMO_WRITE_FUZZ_SEEDS=1 to rewrite fuzz/corpus/fuzz_bmp";
-    const std::filesystem::path dir = std::filesystem::path(LUMO_FUZZ_DIR) / "corpus" / "fuzz_bmp";
-    std::filesystem::create_directories(dir);
-    const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    };
-
+// Every seed, written through write(name, bytes).
+template <class Write> void WriteSeeds(const Write& write) {
     TBmpLayout s;
     s.Width = 8;
     s.Height = 4;
@@ -117,3 +106,23 @@ TEST(FuzzSeeds, WriteCorpus) {
 }
 
 } // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path dir =
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::path(LUMO_FUZZ_DIR) / "corpus" / "fuzz_bmp";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    bool ok = !ec;
+    WriteSeeds([&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(dir / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        ok = ok && out.good();
+    });
+    if (!ok) {
+        std::fprintf(stderr, "write_fuzz_seeds: cannot write the seeds into %s\n", dir.c_str());
+        return 1;
+    }
+    std::printf("write_fuzz_seeds: seeds written into %s\n", dir.c_str());
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/LastError.h"
 #include "tests/gdi/BmpWriter.h"
 
 namespace {
@@ -76,15 +77,35 @@ TEST_F(LoadImageTest, FailuresGiveNull) {
     RegisterBitmapResource("BROKEN", std::vector<uint8_t>(broken.begin() + 14, broken.end()));
     HMODULE self = GetModuleHandleA(nullptr);
 
-    EXPECT_EQ(LoadImageA(nullptr, (FDir / "missing.bmp").c_str(), IMAGE_BITMAP, 0, 0, FromFile),
-              nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, FDir.c_str(), IMAGE_BITMAP, 0, 0, FromFile), nullptr); // a folder
-    EXPECT_EQ(LoadImageA(nullptr, bad.c_str(), IMAGE_BITMAP, 0, 0, FromFile), nullptr);
-    EXPECT_EQ(LoadImageA(self, "BROKEN", IMAGE_BITMAP, 0, 0, 0), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, good.c_str(), 1 /* icon */, 0, 0, FromFile), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, good.c_str(), IMAGE_BITMAP, -1, 0, FromFile), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, nullptr, IMAGE_BITMAP, 0, 0, FromFile), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, good.c_str(), IMAGE_BITMAP, 100000, 100000, FromFile), nullptr);
+    // Each failure keeps its reason as the last-error value, a refused bitmap the decoder's.
+    const DWORD cut = ERROR_BMP_REFUSED | static_cast<DWORD>(TBmpStatus::Truncated);
+    const DWORD tooLarge = ERROR_BMP_REFUSED | static_cast<DWORD>(TBmpStatus::TooLarge);
+    const std::string missing = (FDir / "missing.bmp").string();
+    struct {
+        HINSTANCE Instance;
+        const char* Name;
+        UINT Type;
+        int Cx;
+        UINT Flags;
+        DWORD Error;
+    } const cases[] = {
+        {nullptr, missing.c_str(), IMAGE_BITMAP, 0, FromFile, ERROR_FILE_NOT_FOUND},
+        {nullptr, FDir.c_str(), IMAGE_BITMAP, 0, FromFile, ERROR_READ_FAULT}, // a folder
+        {nullptr, bad.c_str(), IMAGE_BITMAP, 0, FromFile, cut},
+        {self, "BROKEN", IMAGE_BITMAP, 0, 0, cut},
+        {self, "NOSUCH", IMAGE_BITMAP, 0, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {nullptr, good.c_str(), 1 /* icon */, 0, FromFile, ERROR_INVALID_PARAMETER},
+        {nullptr, good.c_str(), IMAGE_BITMAP, -1, FromFile, ERROR_INVALID_PARAMETER},
+        {nullptr, nullptr, IMAGE_BITMAP, 0, FromFile, ERROR_INVALID_PARAMETER},
+        {nullptr, good.c_str(), IMAGE_BITMAP, 100000, FromFile, tooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name != nullptr ? c.Name : "(null)");
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(LoadImageA(c.Instance, c.Name, c.Type, c.Cx, c.Cx, c.Flags), nullptr);
+        EXPECT_EQ(GetLastError(), c.Error) << LastErrorText(GetLastError());
+    }
+    EXPECT_EQ(LastErrorText(cut), "data ends too soon");
 }
 
 TEST_F(LoadImageTest, NonZeroSizeResizesByNearestNeighbour) {

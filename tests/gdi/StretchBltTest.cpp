@@ -149,6 +149,11 @@ TEST(StretchBlt, ColoursMatchTheDestinationPalette) {
     TSource shortTable(MakeIndexed(2, 1, {1, 7}, {{0, 0, 0, 0}, {8, 8, 8, 0}}, 4));
     ASSERT_EQ(StretchBlt(dst.Dc, 0, 2, 2, 1, shortTable.Dc, 0, 0, 2, 1, SRCCOPY), TRUE);
     EXPECT_EQ(dst.Rows(), "2 0 2 0/2 0 2 63/2 0 . ./. . . .");
+    // Past the table is black, not entry 0: with entry 0 grey, black is entry 1.
+    TSurface greyZero;
+    greyZero.Palette[0] = {200, 200, 200, 0};
+    ASSERT_EQ(StretchBlt(greyZero.Dc, 0, 0, 2, 1, shortTable.Dc, 0, 0, 2, 1, SRCCOPY), TRUE);
+    EXPECT_EQ(greyZero.Rows(), "2 1 . ./. . . ./. . . ./. . . .");
 }
 
 TEST(StretchBlt, EqualColourTableKeepsIndicesEvenForDuplicates) {

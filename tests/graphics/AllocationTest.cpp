@@ -1,30 +1,10 @@
 // Drawing a line that was drawn before allocates nothing: the score line is redrawn every frame
 // while a game is over.
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
 
 #include "platform/graphics/Canvas.h"
 #include "tests/graphics/TestSurface.h"
-
-namespace {
-bool gCounting = false;
-int gAllocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (gCounting)
-        ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 TEST(Allocation, RedrawingTheSameLineAllocatesNothing) {
     TTestSurface s(640, 64);
@@ -42,15 +22,15 @@ TEST(Allocation, RedrawingTheSameLineAllocatesNothing) {
         c.TextOut((640 - c.TextWidth(line)) / 2, 0, line);
     };
     draw(); // loads the face and renders the glyphs once
-    gAllocations = 0;
-    gCounting = true;
-    int* volatile probe = new int(1); // the counter itself works
-    delete probe;
-    ASSERT_EQ(gAllocations, 1);
-    gAllocations = 0;
+    {
+        TAllocationCount probe;
+        int* volatile p = new int(1); // the counter itself works
+        delete p;
+        ASSERT_EQ(probe.Stop(), 1u);
+    }
+    TAllocationCount count;
     draw();
     draw();
-    gCounting = false;
-    EXPECT_EQ(gAllocations, 0);
+    EXPECT_EQ(count.Stop(), 0u);
     EXPECT_GT(s.Count(kRed), 0);
 }

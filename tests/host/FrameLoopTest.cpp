@@ -69,7 +69,7 @@ TEST_F(FrameLoopTest, AtEachStageTheBackBufferHoldsTheFrameSoFar) {
     std::vector<int> presents;
     std::vector<int> moves;
     form->AtStage = [&](int32_t) {
-        seen.push_back(SurfacePixels(form->BackBuffer()));
+        seen.push_back(ReadSurface(form->BackBuffer()));
         presents.push_back(Display.Presents);
         moves.push_back(probe->Moves);
     };
@@ -81,7 +81,7 @@ TEST_F(FrameLoopTest, AtEachStageTheBackBufferHoldsTheFrameSoFar) {
     EXPECT_EQ((std::vector<int>{0, 0, 0}), presents);
     EXPECT_EQ((std::vector<int>{0, 0, 0}), moves);
     // After the flip the drawn picture is the visible one and the sprite has moved.
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture(sprite, band));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture(sprite, band));
     EXPECT_EQ(1, Display.Presents);
     EXPECT_EQ(1, probe->Moves);
     form->AtStage = nullptr;
@@ -92,7 +92,7 @@ TEST_F(FrameLoopTest, AnEmptySpriteListStillDrawsBackgroundAndOverlayAndFlips) {
     Turn();
     EXPECT_EQ(2u, ddfaults::Calls(TDDOp::BltFast));
     EXPECT_EQ(1u, ddfaults::Calls(TDDOp::Flip));
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({}));
 }
 
 // ---- Elapsed time -------------------------------------------------------------------------------
@@ -169,7 +169,7 @@ TEST_F(FrameLoopTest, AnInvisibleSpriteMovesButIsNeitherDrawnNorAskedForAFrame) 
     EXPECT_FALSE(form->DrawRecords()[0].Visible);
     EXPECT_FALSE(form->DrawRecords()[0].Drawn);
     EXPECT_TRUE(form->DrawRecords()[1].Drawn);
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({{300, 100, DefaultCell(0)}}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{300, 100, DefaultCell(0)}}));
 }
 
 struct TPlacement {
@@ -213,7 +213,7 @@ TEST_F(FrameLoopTest, ASpriteWhoseCellIsNotWhollyOnScreenOrInTheImageIsSkippedAn
         if (c.Drawn)
             placed.push_back({c.X, c.Y, DefaultCell(c.Frame)});
         placed.push_back({300, 300, DefaultCell(0)});
-        EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture(placed));
+        EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture(placed));
         EXPECT_EQ(1, probe->Moves);
         App->DestroyComponents();
         Display.Presents = 0;
@@ -257,7 +257,7 @@ TEST_F(FrameLoopTest, TheFrameNumberPicksTheCellOfTheGrid) {
         Turn();
         EXPECT_TRUE(form->DrawRecords()[0].Drawn);
         EXPECT_EQ(c.Frame, form->DrawRecords()[0].Cell);
-        EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({{123, 45, c.Source}}));
+        EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{123, 45, c.Source}}));
         App->DestroyComponents();
     }
 }
@@ -281,7 +281,7 @@ TEST_F(FrameLoopTest, ASpriteWithoutCellsToARowIsAskedForItsFrameButNotDrawn) {
     EXPECT_FALSE(form->DrawRecords()[0].Drawn);
     EXPECT_EQ(5u, form->DrawRecords()[0].Cell);
     EXPECT_TRUE(form->DrawRecords()[1].Drawn);
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({{300, 300, DefaultCell(0)}}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{300, 300, DefaultCell(0)}}));
 }
 
 // ---- Exceptions inside a frame ------------------------------------------------------------------

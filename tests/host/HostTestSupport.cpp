@@ -124,21 +124,6 @@ TRect DefaultCell(uint32_t F) {
     return Rect(left, top, left + 64, top + 64);
 }
 
-std::vector<uint8_t> SurfacePixels(IDirectDrawSurface* s) {
-    std::vector<uint8_t> out;
-    HDC dc = nullptr;
-    if (s == nullptr || s->GetDC(&dc) != DD_OK || dc == nullptr)
-        return out;
-    const TPixelTarget& t = dc->Target();
-    out.reserve(static_cast<size_t>(t.Width) * static_cast<size_t>(t.Height));
-    for (int32_t y = 0; y < t.Height; ++y)
-        for (int32_t x = 0; x < t.Width; ++x)
-            out.push_back(t.Pixels[static_cast<size_t>(y) * static_cast<size_t>(t.Pitch) +
-                                   static_cast<size_t>(x)]);
-    s->ReleaseDC(dc);
-    return out;
-}
-
 std::vector<std::string>& HostLog() {
     static std::vector<std::string> log;
     return log;
@@ -259,11 +244,9 @@ void HostTest::SetUp() {
     Folder = pattern;
     testimage::Write(ImagePath());
 
-    FSaved = Application;
-    App = new TApplication(nullptr);
+    FScope.emplace(Display);
+    App = FScope->Get();
     App->SetExeName(Folder + "/lumojump");
-    Application = App;
-    SetCurrentDisplay(&Display);
 }
 
 void HostTest::TearDown() {
@@ -273,9 +256,7 @@ void HostTest::TearDown() {
     EXPECT_EQ(0u, ddfaults::LiveSurfaces());
     EXPECT_EQ(0u, ddfaults::LivePalettes());
     EXPECT_EQ(0u, ddfaults::LiveDCs());
-    Application = FSaved;
-    TObject::Free(App);
-    SetCurrentDisplay(nullptr);
+    FScope.reset();
     std::error_code ec;
     std::filesystem::remove_all(Folder, ec);
 }

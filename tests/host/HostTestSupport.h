@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/directdraw/DirectDrawFaults.h"
 #include "platform/display/MemoryDisplay.h"
 #include "platform/forms/Application.h"
+#include "tests/support/ScopedApplication.h"
+#include "tests/support/Surfaces.h"
 
 // ---- The test image -----------------------------------------------------------------------------
 // 640x608, 8 bits: a background that changes at every pixel (2..51), then two rows of ten 64x64
@@ -51,9 +54,6 @@ struct TBand {
 std::vector<uint8_t> ExpectedPicture(const std::vector<TPlaced>& sprites, TBand band = {});
 // The cell rectangle of frame F on the default grid (start (0, 480), steps 64, ten to a row).
 TRect DefaultCell(uint32_t F);
-
-// Pixels of a surface through its device context, rows packed; empty when no DC can be had.
-std::vector<uint8_t> SurfacePixels(IDirectDrawSurface* s);
 
 // Every event the probes note, in order.
 std::vector<std::string>& HostLog();
@@ -198,5 +198,5 @@ protected:
     std::string Folder;
 
 private:
-    TApplication* FSaved = nullptr;
+    std::optional<TScopedApplication> FScope;
 };

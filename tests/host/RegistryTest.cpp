@@ -29,7 +29,7 @@ TEST_F(RegistryTest, TheListHoldsTheDefinitionsSpritesInTheirOrderAndNothingElse
     form->Show();
     Turn();
     // The hidden third sprite is left out; the others show their cells at their places.
-    EXPECT_TRUE(SurfacePixels(form->Primary()) ==
+    EXPECT_TRUE(ReadSurface(form->Primary()) ==
                 ExpectedPicture({{10, 20, DefaultCell(0)}, {100, 20, DefaultCell(3)}}));
     ASSERT_EQ(3u, form->DrawRecords().size());
     EXPECT_EQ(3u, form->DrawRecords()[1].Cell);
@@ -48,7 +48,7 @@ TEST_F(RegistryTest, ASpriteInsertedAgainMovesToTheEndAndIsDrawnOverTheOthers) {
     EXPECT_EQ((std::vector<TDDSprite*>{form->SpriteB, form->SpriteC, a}), List(*form));
     EXPECT_EQ(Rect(1, 2, 300, 400), a->Limits);
     Turn();
-    EXPECT_TRUE(SurfacePixels(form->Primary()) ==
+    EXPECT_TRUE(ReadSurface(form->Primary()) ==
                 ExpectedPicture({{100, 20, DefaultCell(3)}, {100, 20, DefaultCell(0)}}));
 }
 
@@ -106,8 +106,25 @@ TEST_F(RegistryTest, ASpriteFreedWhileTheFormLivesLeavesTheListAndFramesGoOn) {
     form->SpriteA = nullptr;
     EXPECT_EQ((std::vector<TDDSprite*>{form->SpriteB, form->SpriteC}), List(*form));
     Turn();
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({{100, 20, DefaultCell(3)}}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{100, 20, DefaultCell(3)}}));
     EXPECT_EQ(1, form->SpriteB->Moves);
+}
+
+// The motion pass counts the list again: a sprite freed between the drawing and the motion pass
+// is neither moved nor looked for past the end of the list.
+TEST_F(RegistryTest, ASpriteFreedWhileAFrameIsDrawnIsNotMoved) {
+    TSpriteHost* form = Shown<TSpriteHost>();
+    form->AtStage = [form](int32_t stage) {
+        if (stage == 2 && form->SpriteC != nullptr) {
+            TObject::Free(form->SpriteC);
+            form->SpriteC = nullptr;
+        }
+    };
+    Turn();
+    form->AtStage = nullptr;
+    EXPECT_EQ((std::vector<TDDSprite*>{form->SpriteA, form->SpriteB}), List(*form));
+    EXPECT_EQ(1, form->SpriteB->Moves);
+    EXPECT_TRUE(Display.Dialogs.empty());
 }
 
 // ---- The default overlay ------------------------------------------------------------------------
@@ -115,7 +132,7 @@ TEST_F(RegistryTest, TheDefaultOverlayIsAWhiteBandWithTheTextCentredAtItsTop) {
     TTestHost* form = Shown();
     form->UpdateStats();
     EXPECT_EQ(0u, ddfaults::LiveDCs()); // given back
-    const std::vector<uint8_t> stats = SurfacePixels(form->Stats());
+    const std::vector<uint8_t> stats = ReadSurface(form->Stats());
     ASSERT_EQ(size_t{640 * 64}, stats.size());
     EXPECT_EQ(std::vector<uint8_t>(640 * 64, testimage::kWhite), stats);
     TDDCanvas* canvas = form->StatsCanvas();
@@ -130,13 +147,13 @@ TEST_F(RegistryTest, TheDefaultOverlayIsAWhiteBandWithTheTextCentredAtItsTop) {
     EXPECT_EQ(0, canvas->PenY());
 
     Turn();
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({}, TBand{0, 0, 640, 64}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({}, TBand{0, 0, 640, 64}));
     form->SetStatsPosition(0, 400);
     Turn();
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({}, TBand{0, 400, 640, 64}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({}, TBand{0, 400, 640, 64}));
     form->SetStatsPosition(1, 400); // not wholly on screen: refused like a sprite
     Turn();
-    EXPECT_TRUE(SurfacePixels(form->Primary()) == ExpectedPicture({}));
+    EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({}));
 }
 
 TEST_F(RegistryTest, TheTextStartsAtHalfTheSpareWidthTruncatedTowardZero) {
@@ -159,7 +176,7 @@ TEST_F(RegistryTest, TheTextStartsAtHalfTheSpareWidthTruncatedTowardZero) {
         form->UpdateStats();
         EXPECT_EQ(c.X + width, form->StatsCanvas()->PenX());
         EXPECT_EQ(std::vector<uint8_t>(static_cast<size_t>((width + c.Spare) * 24), 255),
-                  SurfacePixels(form->Stats()));
+                  ReadSurface(form->Stats()));
         App->DestroyComponents();
     }
 }
@@ -181,7 +198,7 @@ TEST_F(RegistryTest, ACanvasFailureReachesTheCallerAfterTheContextIsGivenBack) {
     EXPECT_THROW(form->UpdateStats(), EInvalidOperation);
     EXPECT_EQ(0u, ddfaults::LiveDCs());
     form->UpdateStats();
-    EXPECT_EQ(std::vector<uint8_t>(640 * 64, testimage::kWhite), SurfacePixels(form->Stats()));
+    EXPECT_EQ(std::vector<uint8_t>(640 * 64, testimage::kWhite), ReadSurface(form->Stats()));
 }
 
 } // namespace

@@ -235,7 +235,7 @@ TEST_F(SetupTest, CreationHooksExceptionsAndMakesTheWindowBareShowingBuildsTheDi
         EXPECT_EQ(want.peBlue, entries[i].peBlue) << i;
     }
     // The image surface holds the bitmap unchanged.
-    const std::vector<uint8_t> image = SurfacePixels(form->Image());
+    const std::vector<uint8_t> image = ReadSurface(form->Image());
     ASSERT_EQ(size_t{640 * 608}, image.size());
     size_t wrong = 0;
     for (int32_t y = 0; y < 608; ++y)
@@ -293,9 +293,9 @@ TEST_F(SetupTest, AnotherImageFileAfterShowingIsUsedByTheNextReloadOnly) {
     TTestHost* form = Shown();
     testimage::Write(Folder + "/other.bmp", 7);
     form->SetImageFile("other.bmp");
-    EXPECT_EQ(testimage::Pixel(5, 5), SurfacePixels(form->Image())[5 * 640 + 5]);
+    EXPECT_EQ(testimage::Pixel(5, 5), ReadSurface(form->Image())[5 * 640 + 5]);
     form->FormPaint(form);
-    const std::vector<uint8_t> image = SurfacePixels(form->Image());
+    const std::vector<uint8_t> image = ReadSurface(form->Image());
     EXPECT_EQ(testimage::Pixel(5, 5, 7), image[5 * 640 + 5]);
     EXPECT_NE(testimage::Pixel(5, 5), testimage::Pixel(5, 5, 7));
     EXPECT_EQ(1u, ddfaults::Calls(TDDOp::CreatePalette)); // the palette stays

@@ -32,7 +32,7 @@ protected:
         return ExpectedPicture({{100, 100, DefaultCell(0)}, {140, 120, DefaultCell(13)}},
                                TBand{0, 0, 640, 64});
     }
-    std::vector<uint8_t> Front() const { return SurfacePixels(Form->Primary()); }
+    std::vector<uint8_t> Front() const { return ReadSurface(Form->Primary()); }
     uint32_t Calls(TDDOp op) const { return ddfaults::Calls(op); }
 
     TTestHost* Form = nullptr;
@@ -92,10 +92,15 @@ TEST_F(SurfaceLossTest, WhileTheDisplayIsAwayEachCallTriesOneRestoreAndAfterward
     EXPECT_EQ(waits + 1, Display.Waits); // idle turns follow each other again
 }
 
-TEST_F(SurfaceLossTest, AFailedRestoreGivesUpItsCallAndTheNextCallStartsAgainFromThePrimary) {
+// Whichever restore of the first try fails (the overlay's or the image's), the call is given up,
+// the next one starts again from the primary, and the sprites are drawn from the reloaded image,
+// never from an image surface that was restored but not yet reloaded.
+class FailedRestoreTest : public SurfaceLossTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(FailedRestoreTest, GivesUpItsCallAndTheNextCallStartsAgainFromThePrimary) {
     Display.Lose();
     Display.Regain();
-    ddfaults::FailNext(TDDOp::Restore, DDERR_GENERIC, 1, 1); // the overlay's, in the first try
+    ddfaults::FailNext(TDDOp::Restore, DDERR_GENERIC, 1, GetParam());
     const int updates = Form->UpdateStatsCalls;
     Turn();
     // The background was given up: the restored back buffer kept its cleared pixels there.
@@ -104,9 +109,25 @@ TEST_F(SurfaceLossTest, AFailedRestoreGivesUpItsCallAndTheNextCallStartsAgainFro
     EXPECT_EQ(testimage::kWhite, front[10 * 640 + 600]); // the overlay is there again
     EXPECT_TRUE(Form->DrawRecords()[0].Drawn);           // the first sprite's call recovered
     EXPECT_EQ(updates + 1, Form->UpdateStatsCalls);      // only the full restore redraws
+    const std::vector<uint8_t> normal = Normal();
+    const TRect cell = DefaultCell(0);
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            if (testimage::Pixel(cell.Left + x, cell.Top + y) == testimage::kKey)
+                continue;
+            const size_t at = static_cast<size_t>((100 + y) * 640 + 100 + x);
+            ASSERT_EQ(normal[at], front[at]) << "sprite pixel " << x << "," << y;
+        }
+    }
     Turn();
     EXPECT_TRUE(Front() == Normal());
 }
+
+std::string FailedRestoreName(const ::testing::TestParamInfo<uint32_t>& param) {
+    return param.param == 1 ? "Overlay" : "Image";
+}
+INSTANTIATE_TEST_SUITE_P(OverlayOrImage, FailedRestoreTest, ::testing::Values(1u, 2u),
+                         FailedRestoreName);
 
 struct TResultCase {
     const char* Name;
@@ -220,21 +241,9 @@ TEST_F(SurfaceLossTest, IdleIsDoneOnlyWhileTheOverlayIsLost) {
     EXPECT_FALSE(done);
 }
 
-// Writes v over every pixel of s.
-void Scribble(IDirectDrawSurface* s, uint8_t v) {
-    HDC dc = nullptr;
-    ASSERT_EQ(DD_OK, s->GetDC(&dc));
-    const TPixelTarget& t = dc->Target();
-    for (int32_t y = 0; y < t.Height; ++y)
-        for (int32_t x = 0; x < t.Width; ++x)
-            t.Pixels[static_cast<size_t>(y) * static_cast<size_t>(t.Pitch) +
-                     static_cast<size_t>(x)] = v;
-    s->ReleaseDC(dc);
-}
-
 TEST_F(SurfaceLossTest, APaintReloadsTheImageAndRedrawsTheOverlayWithoutDrawingAFrame) {
-    Scribble(Form->Image(), 9);
-    Scribble(Form->Stats(), 0);
+    FillSurface(Form->Image(), 9);
+    FillSurface(Form->Stats(), 0);
     const int presents = Display.Presents;
     Form->FormPaint(Form);
     EXPECT_EQ(presents, Display.Presents);

@@ -1,10 +1,13 @@
 #include "platform/display/headless/FrameConvert.h"
 
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 void ConvertPicture(const uint8_t* src, int32_t pitch, int32_t width, int32_t height,
                     const PALETTEENTRY* palette, uint32_t* dst) {
+    assert(src != nullptr && palette != nullptr && dst != nullptr);
+    assert(width > 0 && height > 0 && pitch >= width);
     uint32_t lut[256];
     for (size_t i = 0; i < 256; ++i)
         lut[i] = PaletteColor(palette[i]);

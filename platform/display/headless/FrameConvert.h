@@ -11,6 +11,7 @@ constexpr uint32_t PaletteColor(const PALETTEENTRY& e) {
 }
 
 // Converts Width x Height pixels of Src (rows Pitch bytes apart) through Palette (256 entries)
-// into Dst (Width x Height, no padding). Pitch >= Width > 0, Height > 0; the caller checks.
+// into Dst (Width x Height, no padding). Pitch >= Width > 0, Height > 0; the caller checks
+// (asserted).
 void ConvertPicture(const uint8_t* src, int32_t pitch, int32_t width, int32_t height,
                     const PALETTEENTRY* palette, uint32_t* dst);

@@ -70,27 +70,42 @@ void THeadlessDisplay::Present(const uint8_t* front, int32_t pitch, int32_t widt
                                const PALETTEENTRY* palette, bool) {
     if (front == nullptr || palette == nullptr || width <= 0 || height <= 0 || pitch < width)
         throw EInvalidOperation("Present: the picture cannot be read");
-    if (width != FFrame.Width || height != FFrame.Height) {
-        FFrame.Pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        FFrame.Width = width;
-        FFrame.Height = height;
+    if (width != FWidth || height != FHeight) {
         FIndices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        FWidth = width;
+        FHeight = height;
     }
-    ConvertPicture(front, pitch, width, height, palette, FFrame.Pixels.data());
     const size_t rowBytes = static_cast<size_t>(width);
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(FIndices.data() + rowBytes * static_cast<size_t>(y),
-                    front + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+    if (pitch == width) {
+        std::memcpy(FIndices.data(), front, rowBytes * static_cast<size_t>(height));
+    } else {
+        for (int32_t y = 0; y < height; ++y)
+            std::memcpy(FIndices.data() + rowBytes * static_cast<size_t>(y),
+                        front + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
+    }
     std::memcpy(FPalette, palette, sizeof FPalette);
+    FFrameStale = true;
     ++FPresents;
+}
+
+const TFrame& THeadlessDisplay::Frame() const {
+    if (FFrameStale) {
+        // Same size as before keeps the buffer (and its address) of the earlier frames.
+        FFrame.Pixels.resize(static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight));
+        FFrame.Width = FWidth;
+        FFrame.Height = FHeight;
+        ConvertPicture(FIndices.data(), FWidth, FWidth, FHeight, FPalette, FFrame.Pixels.data());
+        FFrameStale = false;
+    }
+    return FFrame;
 }
 
 bool THeadlessDisplay::PresentedPicture(TPresentedPicture& picture) {
     if (FPresents == 0)
         return false;
     picture.Pixels = FIndices.data();
-    picture.Width = FFrame.Width;
-    picture.Height = FFrame.Height;
+    picture.Width = FWidth;
+    picture.Height = FHeight;
     picture.Palette = FPalette;
     return true;
 }

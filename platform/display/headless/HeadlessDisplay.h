@@ -43,8 +43,9 @@ public:
     int32_t SetCooperativeLevel(HWND, uint32_t) override { return FCooperativeResult; }
     int32_t SetDisplayMode(uint32_t, uint32_t, uint32_t) override { return FDisplayModeResult; }
     void EndExclusive() override { ++FEndExclusives; }
-    // Converts the picture into Frame(); never waits. Raises EInvalidOperation for a picture that
-    // cannot be read (no pixels or palette, a size below 1, a pitch below the width).
+    // Keeps the picture's indices and palette for Frame() and PresentedPicture(); never waits.
+    // Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
+    // below 1, a pitch below the width).
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override { ++FGdiFlips; }
@@ -66,8 +67,9 @@ public:
     // Where the error dialog writes (standard error unless a test redirects it).
     void SetErrorOutput(std::ostream& out) { FErrorOut = &out; }
 
-    // The last presented picture; empty before the first Present.
-    const TFrame& Frame() const { return FFrame; }
+    // The last presented picture in 32 bits; empty before the first Present. Converted when first
+    // asked for after a Present: most frames are never looked at in 32 bits.
+    const TFrame& Frame() const;
 
     // Counters.
     uint64_t Presents() const { return FPresents; }
@@ -98,9 +100,12 @@ private:
     int32_t FDisplayModeResult = 0;
     std::ostream* FErrorOut;
 
-    TFrame FFrame;
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
     std::vector<uint8_t> FIndices; // the last picture before the palette, rows packed
     PALETTEENTRY FPalette[256]{};
+    mutable TFrame FFrame;
+    mutable bool FFrameStale = false; // FFrame is older than FIndices and FPalette
     uint64_t FPresents = 0;
     uint64_t FIdleTurns = 0;
     uint64_t FMessages = 0;

@@ -6,21 +6,13 @@
 #include <filesystem>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/LittleEndian.h"
 
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr int32_t kPixelsPerMetre = 3780; // 96 dots per inch
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    out[at] = static_cast<uint8_t>(v);
-    out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (size_t i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 } // namespace
 
@@ -42,17 +34,17 @@ std::vector<uint8_t> EncodeScreenshot(const TFrame& frame) {
 
     out[0] = 'B';
     out[1] = 'M';
-    Put32(out, 2, static_cast<uint32_t>(out.size()));
-    Put32(out, 10, static_cast<uint32_t>(offset));
-    Put32(out, 14, kInfoHeaderSize);
-    Put32(out, 18, static_cast<uint32_t>(width));
-    Put32(out, 22, static_cast<uint32_t>(height)); // positive: bottom-up
-    Put16(out, 26, 1);                             // planes
-    Put16(out, 28, 24);                            // bits per pixel
-    Put32(out, 30, 0);                             // uncompressed
-    Put32(out, 34, static_cast<uint32_t>(imageBytes));
-    Put32(out, 38, static_cast<uint32_t>(kPixelsPerMetre));
-    Put32(out, 42, static_cast<uint32_t>(kPixelsPerMetre));
+    le::Write32(out.data() + 2, static_cast<uint32_t>(out.size()));
+    le::Write32(out.data() + 10, static_cast<uint32_t>(offset));
+    le::Write32(out.data() + 14, kInfoHeaderSize);
+    le::Write32(out.data() + 18, static_cast<uint32_t>(width));
+    le::Write32(out.data() + 22, static_cast<uint32_t>(height)); // positive: bottom-up
+    le::Write16(out.data() + 26, 1);                             // planes
+    le::Write16(out.data() + 28, 24);                            // bits per pixel
+    le::Write32(out.data() + 30, 0);                             // uncompressed
+    le::Write32(out.data() + 34, static_cast<uint32_t>(imageBytes));
+    le::Write32(out.data() + 38, static_cast<uint32_t>(kPixelsPerMetre));
+    le::Write32(out.data() + 42, static_cast<uint32_t>(kPixelsPerMetre));
     // Colours used and important stay 0; padding bytes stay 0.
 
     if (!blank) {

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DisplayBackend.h"
 #include "platform/display/headless/Frame.h"
 
 // The picture an empty frame stands for: nothing was presented yet, the screen is black.
-constexpr int32_t kBlankScreenWidth = 640;
-constexpr int32_t kBlankScreenHeight = 480;
+constexpr int32_t kBlankScreenWidth = kDisplayWidth;
+constexpr int32_t kBlankScreenHeight = kDisplayHeight;
 // Larger pictures do not fit the file's 32-bit sizes comfortably and are refused.
 constexpr int32_t kMaxScreenshotSide = 16384;
 

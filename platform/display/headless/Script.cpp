@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/display/DisplayBackend.h"
+
 namespace {
 
 struct TLineError {
@@ -134,17 +136,18 @@ uint32_t ScriptKeyCode(std::string_view name) {
         std::string_view Name;
         uint32_t Code;
     };
-    static constexpr TKey kKeys[] = {{"space", 32}, {"escape", 27}, {"f12", 123},  {"enter", 13},
-                                     {"left", 37},  {"up", 38},     {"right", 39}, {"down", 40}};
+    static constexpr TKey kKeys[] = {{"space", VK_SPACE},  {"escape", VK_ESCAPE}, {"f12", VK_F12},
+                                     {"enter", VK_RETURN}, {"left", VK_LEFT},     {"up", VK_UP},
+                                     {"right", VK_RIGHT},  {"down", VK_DOWN}};
     for (const TKey& k : kKeys)
         if (k.Name == name)
             return k.Code;
     if (name.size() == 1) {
         const char c = name[0];
         if (c >= 'a' && c <= 'z')
-            return static_cast<uint32_t>(c - 'a') + 65;
+            return static_cast<uint32_t>(c - 'a') + static_cast<uint32_t>(VK_A);
         if (c >= '0' && c <= '9')
-            return static_cast<uint32_t>(c - '0') + 48;
+            return static_cast<uint32_t>(c - '0') + static_cast<uint32_t>(VK_0);
     }
     return 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The DirectDraw contract: what the frame host and the surface helpers call, what the driver in
-// platform/directdraw implements. Results, constants, records and the three interfaces.
+// this folder implements. Results, constants, records and the three interfaces.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -45,54 +45,46 @@ constexpr bool DDSucceeded(HRESULT hr) {
     return hr >= 0;
 }
 
+// Every result with its name, each written once: the names come from the constants themselves.
+struct TDDResultName {
+    HRESULT Result;
+    const char* Name;
+};
+#define LUMO_DD_RESULT(result)                                                                     \
+    TDDResultName {                                                                                \
+        result, #result                                                                            \
+    }
+inline constexpr TDDResultName kDDResultNames[] = {
+    LUMO_DD_RESULT(DD_OK),
+    LUMO_DD_RESULT(DDERR_SURFACELOST),
+    LUMO_DD_RESULT(DDERR_WASSTILLDRAWING),
+    LUMO_DD_RESULT(DDERR_GENERIC),
+    LUMO_DD_RESULT(DDERR_INVALIDPARAMS),
+    LUMO_DD_RESULT(DDERR_INVALIDOBJECT),
+    LUMO_DD_RESULT(DDERR_INVALIDRECT),
+    LUMO_DD_RESULT(DDERR_UNSUPPORTED),
+    LUMO_DD_RESULT(DDERR_OUTOFMEMORY),
+    LUMO_DD_RESULT(DDERR_INVALIDCAPS),
+    LUMO_DD_RESULT(DDERR_INVALIDMODE),
+    LUMO_DD_RESULT(DDERR_NOEXCLUSIVEMODE),
+    LUMO_DD_RESULT(DDERR_WRONGMODE),
+    LUMO_DD_RESULT(DDERR_PRIMARYSURFACEALREADYEXISTS),
+    LUMO_DD_RESULT(DDERR_NOTFOUND),
+    LUMO_DD_RESULT(DDERR_NOTFLIPPABLE),
+    LUMO_DD_RESULT(DDERR_NOCOLORKEY),
+    LUMO_DD_RESULT(DDERR_DCALREADYCREATED),
+    LUMO_DD_RESULT(DDERR_CANTCREATEDC),
+    LUMO_DD_RESULT(DDERR_NOTLOCKED),
+    LUMO_DD_RESULT(DDERR_SURFACEBUSY),
+};
+#undef LUMO_DD_RESULT
+
 // The result's name, for messages and test output ("?" for a value of no name here).
 constexpr const char* DDResultName(HRESULT hr) {
-    switch (static_cast<uint32_t>(hr)) {
-    case 0u:
-        return "DD_OK";
-    case 0x887601C2u:
-        return "DDERR_SURFACELOST";
-    case 0x8876021Cu:
-        return "DDERR_WASSTILLDRAWING";
-    case 0x88760F01u:
-        return "DDERR_GENERIC";
-    case 0x88760F02u:
-        return "DDERR_INVALIDPARAMS";
-    case 0x88760F03u:
-        return "DDERR_INVALIDOBJECT";
-    case 0x88760F04u:
-        return "DDERR_INVALIDRECT";
-    case 0x88760F05u:
-        return "DDERR_UNSUPPORTED";
-    case 0x88760F06u:
-        return "DDERR_OUTOFMEMORY";
-    case 0x88760F07u:
-        return "DDERR_INVALIDCAPS";
-    case 0x88760F08u:
-        return "DDERR_INVALIDMODE";
-    case 0x88760F09u:
-        return "DDERR_NOEXCLUSIVEMODE";
-    case 0x88760F0Au:
-        return "DDERR_WRONGMODE";
-    case 0x88760F0Bu:
-        return "DDERR_PRIMARYSURFACEALREADYEXISTS";
-    case 0x88760F0Cu:
-        return "DDERR_NOTFOUND";
-    case 0x88760F0Du:
-        return "DDERR_NOTFLIPPABLE";
-    case 0x88760F0Eu:
-        return "DDERR_NOCOLORKEY";
-    case 0x88760F0Fu:
-        return "DDERR_DCALREADYCREATED";
-    case 0x88760F10u:
-        return "DDERR_CANTCREATEDC";
-    case 0x88760F11u:
-        return "DDERR_NOTLOCKED";
-    case 0x88760F12u:
-        return "DDERR_SURFACEBUSY";
-    default:
-        return "?";
-    }
+    for (const TDDResultName& r : kDDResultNames)
+        if (r.Result == hr)
+            return r.Name;
+    return "?";
 }
 
 // ---- Constants ----------------------------------------------------------------------------------

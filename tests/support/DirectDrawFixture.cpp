@@ -1,4 +1,4 @@
-#include "DDTestSupport.h"
+#include "tests/support/DirectDrawFixture.h"
 
 #include <ostream>
 
@@ -77,35 +77,6 @@ IDirectDrawPalette* DDTest::MakePalette(IDirectDraw* dd, const std::vector<PALET
     IDirectDrawPalette* p = nullptr;
     EXPECT_DD(DD_OK, dd->CreatePalette(DDPCAPS_8BIT, all.data(), &p, nullptr));
     return p;
-}
-
-std::vector<uint8_t> DDTest::Read(IDirectDrawSurface* s) {
-    HDC dc = nullptr;
-    EXPECT_DD(DD_OK, s->GetDC(&dc));
-    if (dc == nullptr)
-        return {};
-    const TPixelTarget& t = dc->Target();
-    std::vector<uint8_t> out(static_cast<size_t>(t.Width) * static_cast<size_t>(t.Height));
-    for (int32_t y = 0; y < t.Height; ++y)
-        for (int32_t x = 0; x < t.Width; ++x)
-            out[static_cast<size_t>(y * t.Width + x)] = t.Pixels[y * t.Pitch + x];
-    EXPECT_DD(DD_OK, s->ReleaseDC(dc));
-    return out;
-}
-
-void DDTest::Write(IDirectDrawSurface* s, const std::vector<uint8_t>& pixels) {
-    HDC dc = nullptr;
-    ASSERT_DD(DD_OK, s->GetDC(&dc));
-    const TPixelTarget& t = dc->Target();
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(t.Width) * static_cast<size_t>(t.Height));
-    for (int32_t y = 0; y < t.Height; ++y)
-        for (int32_t x = 0; x < t.Width; ++x)
-            t.Pixels[y * t.Pitch + x] = pixels[static_cast<size_t>(y * t.Width + x)];
-    EXPECT_DD(DD_OK, s->ReleaseDC(dc));
-}
-
-void DDTest::Fill(IDirectDrawSurface* s, uint8_t value) {
-    Write(s, std::vector<uint8_t>(Read(s).size(), value));
 }
 
 int32_t DDTest::Width(IDirectDrawSurface* s) {

@@ -1,15 +1,17 @@
 #pragma once
-// A fixture for driver tests: an in-memory display that also records what the driver asked of it,
-// fresh fault hooks, and short ways to make surfaces and to read and write their pixels.
+// The fixture for tests on DirectDraw (the driver's and the support functions'): an in-memory
+// display that also records what the driver asked of it, fresh fault hooks, results printed by
+// name, and short ways to make surfaces and to read and write their pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "ddraw/DirectDraw.h"
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/directdraw/DirectDrawFaults.h"
 #include "platform/display/MemoryDisplay.h"
 #include "platform/gdi/DeviceContext.h"
+#include "tests/support/Surfaces.h"
 
 class TRecordingDisplay : public TMemoryDisplay {
 public:
@@ -49,9 +51,11 @@ protected:
     static DDSURFACEDESC OffscreenDesc(DWORD width, DWORD height);
 
     // Pixels through GetDC, rows packed without the pitch.
-    static std::vector<uint8_t> Read(IDirectDrawSurface* s);
-    static void Write(IDirectDrawSurface* s, const std::vector<uint8_t>& pixels);
-    static void Fill(IDirectDrawSurface* s, uint8_t value);
+    static std::vector<uint8_t> Read(IDirectDrawSurface* s) { return ReadSurface(s); }
+    static void Write(IDirectDrawSurface* s, const std::vector<uint8_t>& pixels) {
+        WriteSurface(s, pixels);
+    }
+    static void Fill(IDirectDrawSurface* s, uint8_t value) { FillSurface(s, value); }
     static int32_t Width(IDirectDrawSurface* s);
 
     TRecordingDisplay Display;

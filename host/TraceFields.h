@@ -1,0 +1,27 @@
+#pragma once
+// Fields of a frame's trace line: named whole numbers, appended as ,"name":value to a line whose
+// storage the trace reserved beforehand, so that tracing a frame allocates nothing.
+#include <charconv>
+#include <string>
+
+// Appends the decimal digits of Value.
+template <class T> void AppendNumber(std::string& Line, T Value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
+    Line.append(buffer, result.ptr);
+}
+
+class TTraceFields {
+public:
+    explicit TTraceFields(std::string& Line) : FLine(Line) {}
+
+    template <class T> void Add(const char* Name, T Value) {
+        FLine += ",\"";
+        FLine += Name;
+        FLine += "\":";
+        AppendNumber(FLine, Value);
+    }
+
+private:
+    std::string& FLine;
+};

@@ -1,0 +1,6 @@
+#pragma once
+// The largest window scale: a window of 640x480 times the scale. The command line bounds --scale
+// with it and the window backend its default scale.
+#include <cstdint>
+
+constexpr int32_t kMaxWindowScale = 8;

@@ -1,0 +1,14 @@
+#include "tests/support/ScopedApplication.h"
+
+TScopedApplication::TScopedApplication(IDisplayBackend& Display)
+    : FApp(new TApplication(nullptr)), FSaved(Application) {
+    Application = FApp;
+    SetCurrentDisplay(&Display);
+}
+
+TScopedApplication::~TScopedApplication() {
+    FApp->DestroyComponents();
+    Application = FSaved;
+    TObject::Free(FApp);
+    SetCurrentDisplay(nullptr);
+}
