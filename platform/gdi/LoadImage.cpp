@@ -8,6 +8,7 @@
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/BmpDecoder.h"
 #include "platform/gdi/Resources.h"
+#include "platform/rtl/DataFiles.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool Decode(HINSTANCE instance, const char* name, UINT flags, TDib& dib) {
         if (IS_INTRESOURCE(name))
             return false;
         std::vector<uint8_t> bytes;
-        return ReadFile(name, bytes) &&
+        return ReadFile(ResolveDataFile(name).c_str(), bytes) &&
                DecodeBmpFile(bytes.data(), bytes.size(), dib) == TBmpStatus::Ok;
     }
     // No module: that would ask for the system's own predefined bitmaps, which do not exist here.
