@@ -19,21 +19,24 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/lumojump.desktop.in
 configure_file(${PROJECT_SOURCE_DIR}/dist/lumojump.metainfo.xml.in
     ${LUMO_DIST_DIR}/${LUMO_APP_ID}.metainfo.xml @ONLY)
 
-# The man page is made from --help and --version by help2man, so the options are written once.
+# The man page is made from --help and --version by help2man, so the options are written once;
+# it is installed compressed, as Debian's policy asks.
 find_program(LUMO_HELP2MAN help2man)
+find_program(LUMO_GZIP gzip)
 set(LUMO_MAN_PAGE ${LUMO_DIST_DIR}/lumojump.6)
-if(LUMO_HELP2MAN)
+if(LUMO_HELP2MAN AND LUMO_GZIP)
     add_custom_command(
-        OUTPUT ${LUMO_MAN_PAGE}
+        OUTPUT ${LUMO_MAN_PAGE} ${LUMO_MAN_PAGE}.gz
         COMMAND ${LUMO_HELP2MAN} --no-info --section=6 --no-discard-stderr
             "--name=jump up seven sliding platforms"
             --output=${LUMO_MAN_PAGE} $<TARGET_FILE:lumojump>
+        COMMAND ${LUMO_GZIP} -9nf -k ${LUMO_MAN_PAGE}
         DEPENDS lumojump
         COMMENT "Writing the man page lumojump.6 from --help"
         VERBATIM)
-    add_custom_target(lumo_man ALL DEPENDS ${LUMO_MAN_PAGE})
+    add_custom_target(lumo_man ALL DEPENDS ${LUMO_MAN_PAGE}.gz)
 else()
-    message(WARNING "help2man not found: no man page is built or installed")
+    message(WARNING "help2man or gzip not found: no man page is built or installed")
 endif()
 
 install(TARGETS lumojump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -48,8 +51,8 @@ foreach(size ${LUMO_ICON_SIZES})
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
         RENAME ${LUMO_APP_ID}.png)
 endforeach()
-if(LUMO_HELP2MAN)
-    install(FILES ${LUMO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(LUMO_HELP2MAN AND LUMO_GZIP)
+    install(FILES ${LUMO_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
 # The Debian package: `cpack -G DEB` in the build folder.
@@ -62,6 +65,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_INSTALL_DIRECTORY lumojump)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package carries the program without its debugging information, as Debian's own do.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMO_HOMEPAGE})
 # The libraries come from dpkg-shlibdeps; the font files the score line is drawn with are read at

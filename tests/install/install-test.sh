@@ -21,7 +21,7 @@ want="bin/lumojump
 share/applications/$id.desktop
 share/lumojump/back2.bmp
 share/lumojump/lumojump-icon.bmp
-share/man/man6/lumojump.6
+share/man/man6/lumojump.6.gz
 share/metainfo/$id.metainfo.xml"
 for size in 16 24 32 48 64 128 256; do
     want="$want
@@ -64,7 +64,7 @@ desktop-file-validate "$stage/moved/share/applications/$id.desktop" ||
 appstreamcli validate --no-net --pedantic "$stage/moved/share/metainfo/$id.metainfo.xml" ||
     fail "appstreamcli refused the metainfo"
 # The man page is made from --help: every option of the one is in the other.
-sed 's/\\-/-/g' "$stage/moved/share/man/man6/lumojump.6" >man.txt
+gzip -dc "$stage/moved/share/man/man6/lumojump.6.gz" | sed 's/\\-/-/g' >man.txt
 for option in $("$stage/moved/bin/lumojump" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -F -- "$option" man.txt || fail "the man page lacks $option"
 done
