@@ -41,7 +41,9 @@ std::string ResolveDataFile(const std::string& Path) {
     if (fs::exists(given, ec) || !given.has_filename())
         return Path;
     const std::string exeFolder = ExecutableFolder();
-    if (exeFolder.empty() || given.parent_path().lexically_normal() != fs::path(exeFolder))
+    // Both with a trailing separator: "bin/." and "bin" name the same folder.
+    if (exeFolder.empty() || (given.parent_path() / "").lexically_normal() !=
+                                 (fs::path(exeFolder) / "").lexically_normal())
         return Path;
     const fs::path installed = fs::path(DataFolder(exeFolder)) / given.filename();
     return IsFile(installed) ? installed.string() : Path;
