@@ -102,8 +102,12 @@ TEST_F(ProgramFilesTest, TheWindowGameKeepsTheBestInTheXdgDataFolder) {
     TXvfbServer server;
     std::string error;
     ASSERT_TRUE(server.Start(800, 600, error)) << error;
-    const std::string env =
-        "DISPLAY=" + server.Display() + " XDG_DATA_HOME=" + Quoted((Dir / "xdg").string());
+    // Under the leak checker: the desktop bus client SDL loads keeps a buffer for the life of the
+    // process, not ours to free.
+    std::ofstream(Dir / "lsan.supp") << "leak:libdbus-1.so\n";
+    const std::string env = "DISPLAY=" + server.Display() +
+                            " XDG_DATA_HOME=" + Quoted((Dir / "xdg").string()) +
+                            " LSAN_OPTIONS=suppressions=" + Quoted((Dir / "lsan.supp").string());
     // The figure lands on the bottom platform within a few frames: the run ends with a score.
     ASSERT_EQ(Run("--windowed --scale 1 --frames 120", env), 0) << Err;
     EXPECT_EQ(ReadText(Dir / "xdg" / "lumojump" / "best-score"), "1\n");
