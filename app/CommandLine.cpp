@@ -15,7 +15,7 @@ constexpr TOption kOptions[] = {
     {"--windowed", false}, {"--scale", true},      {"--integer-scaling", false},
     {"--headless", false}, {"--script", true},     {"--frames", true},
     {"--trace", true},     {"--screenshot", true}, {"--timedemo", false},
-    {"--help", false},     {"--version", false},
+    {"--data-dir", true},  {"--help", false},      {"--version", false},
 };
 
 std::string Quote(std::string_view s) {
@@ -115,6 +115,8 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.Trace = value;
         else if (name == "--screenshot")
             o.Screenshot = value;
+        else if (name == "--data-dir")
+            o.DataDir = value;
         else if (name == "--timedemo")
             o.Timedemo = true;
         else if (name == "--help")
@@ -151,8 +153,7 @@ std::string VersionText() {
 }
 
 std::string HelpText() {
-    return R"(usage: lumojump [--windowed] [--scale N] [--integer-scaling] [--headless] [--script FILE]
-                [--frames N] [--trace FILE] [--screenshot FILE] [--timedemo] [--help] [--version]
+    return R"(Usage: lumojump [OPTION]...
 
 The jumping game. Without options it runs full screen: the 640x480 picture scaled to the
 desktop with its aspect kept, nearest-neighbour, black bars.
@@ -170,10 +171,14 @@ Run:
                        turns only, the clock moving 16 ms before each
   --frames N           close the game (as Esc would) once N frames have been drawn (N >= 1)
   --trace FILE         write one JSON line per drawn frame to FILE ('-' is standard output)
-  --screenshot FILE    at exit, write the visible picture as a 24-bit BMP (black 640x480 when
+  --screenshot FILE    at exit, write the visible picture as a 24-bit BMP, or as an indexed
+                       PNG with the game's palette when FILE ends in .png (black 640x480 when
                        nothing was shown)
   --timedemo           at exit, print "timedemo: F frames, S s, R frames/s" on standard output
                        (wall time of the message loop)
+  --data-dir DIR       keep the best score and the screenshots in DIR; without it the window
+                       game keeps them in $XDG_DATA_HOME/lumojump (~/.local/share/lumojump)
+                       and a headless run keeps none
   -h, --help           print this text and exit
   --version            print "lumojump VERSION" and exit
 
@@ -183,6 +188,14 @@ Keys:
   Space                jump; after a game, start a new one
   Esc, F12             quit
   Alt+Enter            toggle full screen (window backend)
+  F8, Print Screen     save the picture as a PNG in the data folder's screenshots/ and print
+                       its path (window backend)
+
+Files:
+  DATA/best-score      the best score, read at start and raised whenever it rises
+  DATA/screenshots/    the screenshots of F8, named by date and time
+  DATA is the --data-dir folder or $XDG_DATA_HOME/lumojump; the images are read from the
+  executable's folder, else from ../share/lumojump relative to it.
 
 Script (one command per line; '#' starts a comment; words separated by blanks; MS is a whole
 number of milliseconds, 0 to 4294967295):

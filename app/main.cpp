@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "app/BestScoreKeeper.h"
 #include "app/CommandLine.h"
+#include "app/PngScreenshot.h"
 #include "app/Trace.h"
 #include "game/Form1.h"
 #include "platform/display/headless/FrameConvert.h"
@@ -15,6 +18,8 @@
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
 #include "platform/display/window/WindowDisplay.h"
+#include "platform/files/AtomicFile.h"
+#include "platform/files/UserData.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -56,6 +61,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The player's folder for the best score and screenshots. Headless runs keep nothing unless
+    // asked, so that their traces depend on the command alone.
+    std::string dataFolder = options.DataDir;
+    if (!dataFolder.empty()) {
+        std::string error;
+        if (!MakeFolders(dataFolder, error))
+            return Fail(error);
+    } else if (!options.Headless) {
+        dataFolder = UserDataFolder();
+    }
+
     std::unique_ptr<IDisplayBackend> display;
     if (options.Headless) {
         std::optional<TScript> script;
@@ -73,6 +89,17 @@ int main(int argc, char** argv) {
         windowOptions.Fullscreen = !options.Windowed;
         windowOptions.Scale = static_cast<int32_t>(options.Scale);
         windowOptions.IntegerScaling = options.IntegerScaling;
+        windowOptions.WindowClass = LUMO_APP_ID;
+        windowOptions.OnScreenshotKey = [&display, &dataFolder] {
+            std::string path;
+            std::string error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";
+            if (!dataFolder.empty() && SaveDatedScreenshot(dataFolder, *display, path, error)) {
+                std::printf("%s\n", path.c_str());
+                std::fflush(stdout);
+            } else {
+                std::fprintf(stderr, "lumojump: %s\n", error.c_str());
+            }
+        };
         std::string error;
         display = TWindowDisplay::Open(windowOptions, error);
         if (!display)
@@ -97,27 +124,42 @@ int main(int argc, char** argv) {
         std::fclose(probe);
     }
     TFrameTrace trace(traceOut, options.Frames);
+    std::optional<TBestScoreStore> bestStore;
+    std::optional<TBestScoreKeeper> bestKeeper;
+    if (!dataFolder.empty()) {
+        bestStore.emplace(dataFolder);
+        bestKeeper.emplace(*bestStore, &trace);
+    }
+    const bool pngShot = IsPngFileName(options.Screenshot);
+    const bool bmpShot = !options.Screenshot.empty() && !pngShot;
     double loopSeconds = 0.0;
 
     const int code = RunMain([&] {
         Application->Initialize();
         Application->CreateForm(Form1);
         if (Form1 != nullptr)
-            Form1->SetFrameObserver(&trace);
+            Form1->SetFrameObserver(bestKeeper ? static_cast<IFrameObserver*>(&*bestKeeper)
+                                               : &trace);
         // Shown here (Run would show it first) so that --timedemo times the message loop alone,
         // not the set-up of the display and the image.
         if (Application->MainForm() != nullptr)
             Application->MainForm()->Show();
+        if (bestKeeper && Form1 != nullptr)
+            bestKeeper->Seed(*Form1);
         const auto start = std::chrono::steady_clock::now();
         try {
             Application->Run();
         } catch (...) {
             loopSeconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (bestKeeper && Form1 != nullptr)
+                bestKeeper->Finish(*Form1);
             throw;
         }
         loopSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (bestKeeper && Form1 != nullptr)
+            bestKeeper->Finish(*Form1);
     });
 
     // A trace that did not reach its file fails the run the way a screenshot that could not be
@@ -136,7 +178,14 @@ int main(int argc, char** argv) {
         if (result == 0)
             result = 1;
     }
-    if (!options.Screenshot.empty()) {
+    if (pngShot) {
+        std::string error;
+        if (!WritePngScreenshot(options.Screenshot, *display, error)) {
+            std::fprintf(stderr, "lumojump: %s\n", error.c_str());
+            if (result == 0)
+                result = 1;
+        }
+    } else if (bmpShot) {
         try {
             WriteScreenshot(options.Screenshot, LastPicture(*display));
         } catch (const Exception& e) {

@@ -3,7 +3,8 @@
 # apt-get update runs only when something is missing.
 set -eu
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-libx11-dev libfreetype-dev fonts-liberation2"
+libx11-dev libfreetype-dev fonts-liberation2 libpng-dev help2man dpkg-dev file desktop-file-utils \
+appstream"
 if [ "${LUMO_EXTRA_PACKAGES:-}" != "" ]; then
     PACKAGES="$PACKAGES $LUMO_EXTRA_PACKAGES"
 fi

@@ -318,6 +318,34 @@ TEST_F(ArtGenTest, IconIsTheFigureOnTheKey) {
     EXPECT_GT(opaque, 250);
 }
 
+// The desktop icons: indexed PNGs at every size the install names, with a transparent index.
+TEST_F(ArtGenTest, DesktopIconsAreIndexedPngsAtEverySize) {
+    const fs::path icons = MakeTempDir();
+    ASSERT_FALSE(icons.empty());
+    const RunResult run =
+        RunArtGen({dir_.string(), "--icons", icons.string()}, dir_ / "icons-stderr.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    auto u32be = [](const std::vector<uint8_t>& b, size_t at) {
+        return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 |
+               uint32_t{b[at + 3]};
+    };
+    const std::vector<uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (uint32_t size : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> png =
+            ReadAll(icons / ("lumojump-" + std::to_string(size) + ".png"));
+        ASSERT_GT(png.size(), 33u);
+        EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
+        EXPECT_EQ(u32be(png, 16), size); // IHDR width
+        EXPECT_EQ(u32be(png, 20), size); // IHDR height
+        EXPECT_EQ(png[24], 8);           // bits a pixel
+        EXPECT_EQ(png[25], 3);           // colour type: palette
+        const std::string text(png.begin(), png.end());
+        EXPECT_NE(text.find("tRNS"), std::string::npos);
+    }
+    fs::remove_all(icons);
+}
+
 TEST_F(ArtGenTest, EveryRunWritesTheSameBytesAndNothingElse) {
     const fs::path again = MakeTempDir();
     ASSERT_FALSE(again.empty());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -147,6 +150,34 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndTheKeys) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(VersionText(), std::string("lumojump ") + ProgramVersion() + "\n");
     EXPECT_STRNE(ProgramVersion(), "");
+}
+
+// The option names in the first column of a table: lines that start with Lead; the column ends
+// at ColumnEnd, or at the cell's closing '|' in a Markdown table.
+std::set<std::string> FirstColumnOptions(std::istream& in, const std::string& lead,
+                                         size_t columnEnd) {
+    std::set<std::string> names;
+    const std::regex option("--[a-z][a-z-]*");
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(lead))
+            continue;
+        const size_t cut = lead.starts_with("|") ? line.find('|', 1) : columnEnd;
+        const std::string first = line.substr(0, std::min(cut, line.size()));
+        for (std::sregex_iterator it(first.begin(), first.end(), option), end; it != end; ++it)
+            names.insert(it->str());
+    }
+    return names;
+}
+
+// The man page is made from --help; the README's option table is checked against it here.
+TEST(CommandLine, TheReadmeOptionTableNamesExactlyTheOptionsOfHelp) {
+    std::istringstream help(HelpText());
+    const std::set<std::string> fromHelp = FirstColumnOptions(help, "  -", 22);
+    std::ifstream readme(LUMO_README);
+    ASSERT_TRUE(readme) << LUMO_README;
+    const std::set<std::string> fromReadme = FirstColumnOptions(readme, "| `-", 0);
+    EXPECT_EQ(fromReadme, fromHelp);
+    EXPECT_TRUE(fromHelp.contains("--data-dir"));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "platform/display/window/PaletteLut.h"
 #include "platform/display/window/SdlHandles.h"
 #include "platform/display/window/X11Desktop.h"
+#include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -45,18 +46,13 @@ constexpr int64_t kFocusSettleNs = 250'000'000;
 // Only one SDL video session per process.
 bool gOpen = false;
 
-std::string ExecutableFolder() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
-// The icon beside the executable, palette index 1 or magenta transparent. No icon is no error.
+// The icon beside the executable or in the install's data folder, palette index 1 or magenta
+// transparent. No icon is no error.
 void SetIconFromFile(SDL_Window* window) {
     const std::string folder = ExecutableFolder();
     if (folder.empty())
         return;
-    const std::string path = (std::filesystem::path(folder) / kIconFile).string();
+    const std::string path = ResolveDataFile((std::filesystem::path(folder) / kIconFile).string());
     TSdlSurface icon(SDL_LoadBMP(path.c_str()));
     if (!icon)
         return;
@@ -628,6 +624,11 @@ struct TWindowDisplay::TImpl {
                 SwallowEnterUp = true;
                 return false;
             }
+            if ((k.sym == SDLK_F8 || k.sym == SDLK_PRINTSCREEN) && Options.OnScreenshotKey) {
+                if (e.key.repeat == 0)
+                    Options.OnScreenshotKey();
+                return false;
+            }
             const uint32_t vk = VirtualKeyFromSdl(k.sym, k.scancode);
             if (vk == 0)
                 return false;
@@ -787,6 +788,12 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     // bar) and fires on every focus juggle of a window manager: the backend decides itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Desktops match the window to its desktop entry and icon by its class (the app id on
+    // Wayland). Read when the video system starts; a value the user set wins.
+    if (!options.WindowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.WindowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.WindowClass.c_str(), 0);
+    }
     std::string where;
     if (driver == nullptr || *driver == '\0') {
         // Only the window systems named in the environment: SDL would otherwise fall back to

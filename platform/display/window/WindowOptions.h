@@ -1,6 +1,8 @@
 #pragma once
 // How the window backend shows the game: the command line fills this in.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 struct TWindowOptions {
     // Desktop full screen (the default) or a window; Alt+Enter toggles at any time.
@@ -10,4 +12,9 @@ struct TWindowOptions {
     int32_t Scale = 0;
     // Scale only by whole factors (sharp, even pixels) and leave black bars around.
     bool IntegerScaling = false;
+    // The window's class (X11 WM_CLASS, Wayland app id); empty leaves SDL's default.
+    std::string WindowClass;
+    // Called on F8 or Print Screen (the key then reaches no form); unset, the keys pass on as
+    // any other key.
+    std::function<void()> OnScreenshotKey;
 };

@@ -1,0 +1,45 @@
+#pragma once
+// The best score store laid over the game form from outside: the form's rules stay as they are.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "app/BestScore.h"
+#include "host/Lumoform.h"
+
+class TForm1;
+
+// The layer between the store and the game form, which knows nothing of files: after the form's
+// show handler it puts the stored best into the form's high score and redraws the score line;
+// after every frame (passed on to Next, the trace, first) it hands the form's best (the high
+// score, or the running score once that is higher) to a writer thread whenever it has risen. A
+// write waits for the disk (several milliseconds), which a frame must not.
+class TBestScoreKeeper : public IFrameObserver {
+public:
+    TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next);
+    ~TBestScoreKeeper() override;
+    TBestScoreKeeper(const TBestScoreKeeper&) = delete;
+    TBestScoreKeeper& operator=(const TBestScoreKeeper&) = delete;
+
+    // Reads the store and seeds Form (after its show handler ran). Warnings go to standard error.
+    void Seed(TForm1& Form);
+    void FrameDone(TLumoform& Form) override;
+    // At exit: hands over the last best and returns once everything handed over is written.
+    void Finish(TForm1& Form);
+
+private:
+    void Keep(const TForm1& Form);
+    void Stop();
+    void WriterLoop();
+
+    TBestScoreStore& FStore;
+    IFrameObserver* FNext;
+    int32_t FHanded = 0; // the highest best handed to the writer (the game's thread only)
+
+    std::mutex FLock;
+    std::condition_variable FWake;
+    int32_t FWanted = 0;    // guarded by FLock
+    bool FStopping = false; // guarded by FLock
+    std::thread FWriter;
+};

@@ -1,0 +1,82 @@
+#include "app/PngScreenshot.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <vector>
+
+#include "platform/files/AtomicFile.h"
+#include "platform/image/PngWriter.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+constexpr int32_t kBlankWidth = 640;
+constexpr int32_t kBlankHeight = 480;
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+} // namespace
+
+bool IsPngFileName(const std::string& Path) {
+    if (Path.size() < 4)
+        return false;
+    std::string tail = Path.substr(Path.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return tail == ".png";
+}
+
+bool WritePngScreenshot(const std::string& Path, IDisplayBackend& Display, std::string& Error) {
+    TPresentedPicture shown;
+    std::vector<uint8_t> blank;
+    static const PALETTEENTRY kBlack[256] = {};
+    TIndexedPicture picture;
+    if (Display.PresentedPicture(shown)) {
+        picture.Pixels = shown.Pixels;
+        picture.Width = shown.Width;
+        picture.Height = shown.Height;
+        picture.Palette = shown.Palette;
+    } else {
+        blank.assign(static_cast<size_t>(kBlankWidth) * kBlankHeight, 0);
+        picture.Pixels = blank.data();
+        picture.Width = kBlankWidth;
+        picture.Height = kBlankHeight;
+        picture.Palette = kBlack;
+    }
+    picture.Pitch = static_cast<size_t>(picture.Width > 0 ? picture.Width : 0);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = EncodeIndexedPng(picture);
+    } catch (const Exception& e) {
+        Error = Path + ": " + e.Message();
+        return false;
+    }
+    return WriteFileAtomically(Path, bytes, Error);
+}
+
+bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, std::string& Path,
+                         std::string& Error) {
+    const std::string shots = Folder + "/screenshots";
+    if (!MakeFolders(shots, Error))
+        return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "unknown-time";
+    if (localtime_r(&now, &local) != nullptr)
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = shots + "/lumojump-" + stamp;
+    Path = base + ".png";
+    for (int i = 2; Exists(Path); ++i) {
+        if (i > 1000) {
+            Error = "no free screenshot name in " + shots;
+            return false;
+        }
+        Path = base + "-" + std::to_string(i) + ".png";
+    }
+    return WritePngScreenshot(Path, Display, Error);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The player's own data folder: $XDG_DATA_HOME/lumojump, by default ~/.local/share/lumojump.
+#include <string>
+
+// Empty when neither an absolute XDG_DATA_HOME nor a home folder is known.
+std::string UserDataFolder();

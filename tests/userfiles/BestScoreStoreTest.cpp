@@ -1,0 +1,242 @@
+// The best score kept between runs: what a missing, bad or unreadable file gives, that the file
+// only rises, that a failed write leaves the old file, and that games running at once agree.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/BestScore.h"
+#include "platform/files/AtomicFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+class BestScoreStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumobest-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        Root = pattern;
+        Folder = Root / "data" / "lumojump";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(Folder, fs::perms::owner_all, ec);
+        fs::remove_all(Root, ec);
+    }
+    fs::path File() const { return Folder / "best-score"; }
+
+    fs::path Root;
+    fs::path Folder;
+};
+
+TEST_F(BestScoreStoreTest, WhatTheFileGivesAtStart) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Content; // nullopt: no file
+        int32_t Want;
+        bool Warned; // a one-line warning and the file moved aside
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, 0, false},
+        {"a score", "42\n", 42, false},
+        {"no line end", "7", 7, false},
+        {"zero", "0\n", 0, false},
+        {"the largest score", "2147483647\n", 2147483647, false},
+        {"empty", "", 0, true},
+        {"words", "high score: 12\n", 0, true},
+        {"negative", "-5\n", 0, true},
+        {"beyond 32 bits", "2147483648\n", 0, true},
+        {"two lines", "3\n4\n", 0, true},
+        {"blank before", " 3\n", 0, true},
+        {"binary", std::string("\x00\x01\xff", 3), 0, true},
+        {"too long", std::string(100, '1'), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        if (c.Content)
+            WriteText(File(), *c.Content);
+        TBestScoreStore store(Folder.string());
+        std::string warning;
+        EXPECT_EQ(store.Load(warning), c.Want);
+        EXPECT_EQ(!warning.empty(), c.Warned) << warning;
+        EXPECT_EQ(warning.find('\n'), std::string::npos);
+        if (c.Warned) {
+            // Kept aside as it was, never overwritten; the next record starts a fresh file.
+            EXPECT_FALSE(fs::exists(File()));
+            EXPECT_EQ(ReadText(Folder / "best-score.corrupt"), *c.Content);
+            std::string error;
+            EXPECT_TRUE(store.Record(3, error)) << error;
+            EXPECT_EQ(ReadText(File()), "3\n");
+            EXPECT_EQ(ReadText(Folder / "best-score.corrupt"), *c.Content);
+        }
+    }
+}
+
+TEST_F(BestScoreStoreTest, ASecondBadFileDoesNotReplaceTheFirstOneKeptAside) {
+    fs::create_directories(Folder);
+    TBestScoreStore store(Folder.string());
+    std::string warning;
+    for (const char* bad : {"first", "second", "third"}) {
+        WriteText(File(), bad);
+        EXPECT_EQ(store.Load(warning), 0);
+    }
+    EXPECT_EQ(ReadText(Folder / "best-score.corrupt"), "first");
+    EXPECT_EQ(ReadText(Folder / "best-score.corrupt-2"), "second");
+    EXPECT_EQ(ReadText(Folder / "best-score.corrupt-3"), "third");
+}
+
+TEST_F(BestScoreStoreTest, RecordOnlyEverRaisesTheFile) {
+    struct Case {
+        const char* Name;
+        std::vector<int32_t> Scores;
+        std::string Want; // "" : no file at all
+    };
+    const Case cases[] = {
+        {"a first score makes the folders and the file", {5}, "5\n"},
+        {"no score leaves no file", {0}, ""},
+        {"a lower score does not overwrite", {9, 4}, "9\n"},
+        {"an equal score changes nothing", {9, 9}, "9\n"},
+        {"rising scores", {1, 2, 10}, "10\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Root / "data");
+        TBestScoreStore store(Folder.string());
+        for (int32_t score : c.Scores) {
+            std::string error;
+            EXPECT_TRUE(store.Record(score, error)) << error;
+        }
+        if (c.Want.empty()) {
+            EXPECT_FALSE(fs::exists(File()));
+        } else {
+            EXPECT_EQ(ReadText(File()), c.Want);
+        }
+        if (fs::exists(Folder)) { // no temporary is left behind
+            for (const std::string& name : Names(Folder))
+                EXPECT_TRUE(name == "best-score" || name == ".best-score.lock") << name;
+        }
+    }
+}
+
+TEST_F(BestScoreStoreTest, AFailedWriteLeavesTheOldFileWhole) {
+    TBestScoreStore store(Folder.string());
+    std::string error;
+    ASSERT_TRUE(store.Record(12, error)) << error;
+    for (size_t after : {size_t{0}, size_t{1}, size_t{2}}) {
+        SCOPED_TRACE(after);
+        FailAtomicWriteAfterForTest(after); // the disk is full after this many bytes
+        EXPECT_FALSE(store.Record(345, error));
+        EXPECT_NE(error.find(File().string()), std::string::npos) << error;
+        EXPECT_EQ(ReadText(File()), "12\n");
+        EXPECT_EQ(Names(Folder), (std::set<std::string>{"best-score", ".best-score.lock"}));
+    }
+    // A crash in the middle of a write leaves only a stray temporary, which nothing reads.
+    WriteText(Folder / ".best-score.tmp-abcdef", "34");
+    std::string warning;
+    EXPECT_EQ(store.Load(warning), 12);
+    EXPECT_TRUE(store.Record(13, error)) << error;
+    EXPECT_EQ(ReadText(File()), "13\n");
+}
+
+TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {
+    // A folder where the file should be cannot be read and is never replaced.
+    fs::create_directories(File() / "inside");
+    TBestScoreStore store(Folder.string());
+    std::string warning;
+    EXPECT_EQ(store.Load(warning), 0);
+    EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+    std::string error;
+    EXPECT_FALSE(store.Record(20, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(File() / "inside"));
+
+    // A data folder below a plain file cannot be made.
+    fs::remove_all(File());
+    WriteText(File(), "8\n");
+    TBestScoreStore underAFile((File() / "sub").string());
+    EXPECT_FALSE(underAFile.Record(1, error));
+    EXPECT_NE(error.find((File() / "sub").string()), std::string::npos) << error;
+    EXPECT_EQ(ReadText(File()), "8\n");
+
+    // An unreadable file (root reads every file, so only others can try this one).
+    if (geteuid() != 0) {
+        fs::permissions(File(), fs::perms::none);
+        EXPECT_EQ(store.Load(warning), 0);
+        EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+        EXPECT_FALSE(store.Record(20, error));
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadText(File()), "8\n");
+    }
+}
+
+TEST_F(BestScoreStoreTest, TwoGamesAtOnceNeverLowerTheBest) {
+    // Both read 0 at start; the one that records the lower score later must not win.
+    TBestScoreStore first(Folder.string());
+    TBestScoreStore second(Folder.string());
+    std::string warning;
+    std::string error;
+    EXPECT_EQ(first.Load(warning), 0);
+    EXPECT_EQ(second.Load(warning), 0);
+    ASSERT_TRUE(first.Record(30, error)) << error;
+    ASSERT_TRUE(second.Record(20, error)) << error;
+    EXPECT_EQ(ReadText(File()), "30\n");
+
+    // Two processes raising their own scores as fast as they can: the file ends at the highest.
+    constexpr int kSteps = 60;
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            TBestScoreStore mine(Folder.string());
+            std::string e;
+            for (int i = 1; i <= kSteps; ++i)
+                if (!mine.Record(30 + i * 2 + c, e))
+                    _exit(1);
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ReadText(File()), std::to_string(30 + kSteps * 2 + 1) + "\n");
+    EXPECT_EQ(first.Load(warning), 30 + kSteps * 2 + 1);
+    EXPECT_TRUE(warning.empty()) << warning;
+}
+
+} // namespace

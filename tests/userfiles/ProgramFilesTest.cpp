@@ -1,0 +1,234 @@
+// The built program and the player's files: the best score carried from one run to the next
+// (headless with --data-dir, and the window game under Xvfb), headless runs that keep nothing
+// unless asked, and the PNG screenshot against the BMP one of the same frame.
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/window/XvfbServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// Single quotes for the shell; the paths are the test's own temporary ones.
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class ProgramFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumofiles-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        Dir = pattern;
+        Home = Dir / "home";
+        fs::create_directories(Home);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+
+    // Runs the game with a home of its own; Env is put before the command (NAME=VALUE ...).
+    int Run(const std::string& args, const std::string& env = "") {
+        const std::string command = "cd " + Quoted(Dir.string()) +
+                                    " && env -u XDG_DATA_HOME HOME=" + Quoted(Home.string()) + " " +
+                                    env + " timeout 120 " + Quoted(LUMOJUMP_EXE) + " " + args +
+                                    " >" + Quoted((Dir / "out").string()) + " 2>" +
+                                    Quoted((Dir / "err").string());
+        const int status = std::system(command.c_str());
+        Out = ReadText(Dir / "out");
+        Err = ReadText(Dir / "err");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string Demo(const char* name) const {
+        return Quoted(std::string(LUMO_DEMO_DIR) + "/" + name);
+    }
+
+    fs::path Dir;
+    fs::path Home;
+    std::string Out;
+    std::string Err;
+};
+
+TEST_F(ProgramFilesTest, HeadlessRunsCarryTheBestOnlyWithADataFolder) {
+    const std::string data = Quoted((Dir / "data").string());
+    // The first game scores 1 and ends; the next run starts with it as the high score.
+    ASSERT_EQ(Run("--headless --script " + Demo("first-game.txt") + " --data-dir " + data), 0)
+        << Err;
+    EXPECT_EQ(ReadText(Dir / "data" / "best-score"), "1\n");
+    ASSERT_EQ(Run("--headless --frames 1 --trace - --data-dir " + data), 0) << Err;
+    EXPECT_NE(FirstLine(Out).find("\"score\":0,\"high\":1,"), std::string::npos) << Out;
+
+    // Without --data-dir nothing is read or written, not even in the default folder.
+    ASSERT_EQ(Run("--headless --script " + Demo("first-game.txt")), 0) << Err;
+    ASSERT_EQ(Run("--headless --frames 1 --trace -", "XDG_DATA_HOME=" + data), 0) << Err;
+    EXPECT_NE(FirstLine(Out).find("\"high\":0,"), std::string::npos) << Out;
+    EXPECT_TRUE(fs::is_empty(Home));
+
+    // A data folder that cannot be made is refused before anything starts.
+    EXPECT_EQ(Run("--headless --frames 1 --data-dir " + Quoted((Dir / "out" / "x").string())), 2);
+    EXPECT_EQ(Err.find('\n'), Err.size() - 1) << Err;
+}
+
+TEST_F(ProgramFilesTest, TheWindowGameKeepsTheBestInTheXdgDataFolder) {
+    if (!TXvfbServer::Installed())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TXvfbServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start(800, 600, error)) << error;
+    // Under the leak checker: the desktop bus client SDL loads keeps a buffer for the life of the
+    // process, not ours to free.
+    std::ofstream(Dir / "lsan.supp") << "leak:libdbus-1.so\n";
+    const std::string env = "DISPLAY=" + server.Display() +
+                            " XDG_DATA_HOME=" + Quoted((Dir / "xdg").string()) +
+                            " LSAN_OPTIONS=suppressions=" + Quoted((Dir / "lsan.supp").string());
+    // The figure lands on the bottom platform within a few frames: the run ends with a score.
+    ASSERT_EQ(Run("--windowed --scale 1 --frames 120", env), 0) << Err;
+    EXPECT_EQ(ReadText(Dir / "xdg" / "lumojump" / "best-score"), "1\n");
+    ASSERT_EQ(Run("--windowed --scale 1 --frames 1 --trace -", env), 0) << Err;
+    EXPECT_NE(FirstLine(Out).find("\"score\":0,\"high\":1,"), std::string::npos) << Out;
+}
+
+struct TRgbPicture {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint8_t> Rgb; // top row first
+};
+
+// The program's own 24-bit bottom-up BMP.
+TRgbPicture ReadBmp(const fs::path& path) {
+    const std::string b = ReadText(path);
+    TRgbPicture p;
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+    };
+    if (b.size() < 54)
+        return p;
+    const uint32_t offset = u32(10);
+    p.Width = static_cast<int32_t>(u32(18));
+    p.Height = static_cast<int32_t>(u32(22));
+    const size_t w = static_cast<size_t>(p.Width);
+    const size_t h = static_cast<size_t>(p.Height);
+    const size_t stride = (w * 3 + 3) / 4 * 4;
+    if (b.size() < offset + stride * h)
+        return {};
+    p.Rgb.resize(w * h * 3);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            for (size_t c = 0; c < 3; ++c) // stored blue, green, red
+                p.Rgb[(y * w + x) * 3 + c] =
+                    static_cast<uint8_t>(b[offset + (h - 1 - y) * stride + x * 3 + (2 - c)]);
+    return p;
+}
+
+struct TPngFile {
+    bool Indexed = false;
+    int BitDepth = 0;
+    std::vector<png_color> Palette;
+    TRgbPicture Picture;
+};
+
+// Decodes with libpng's simplified reader (RGB) and reads the colour table as the file has it.
+TPngFile ReadPng(const fs::path& path) {
+    TPngFile f;
+    const std::string bytes = ReadText(path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+        return f;
+    f.Indexed = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0;
+    image.format = PNG_FORMAT_RGB;
+    f.Picture.Width = static_cast<int32_t>(image.width);
+    f.Picture.Height = static_cast<int32_t>(image.height);
+    f.Picture.Rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, f.Picture.Rgb.data(), 0, nullptr) == 0)
+        return {};
+    // The palette chunk itself: 8-bit indices, one entry per palette index of the game.
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        f.BitDepth = png_get_bit_depth(png, info);
+        png_colorp palette = nullptr;
+        int count = 0;
+        if (png_get_PLTE(png, info, &palette, &count) != 0)
+            f.Palette.assign(palette, palette + count);
+    }
+    if (file != nullptr)
+        std::fclose(file);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return f;
+}
+
+TEST_F(ProgramFilesTest, APngScreenshotHoldsExactlyTheBmpScreenshotsPixels) {
+    struct Case {
+        const char* Name;
+        std::string Args;
+    };
+    const Case cases[] = {
+        {"mid-jump", "--headless --script " + Demo("climb.txt") + " --frames 455"},
+        {"game over", "--headless --script " + Demo("fall-and-restart.txt") + " --frames 900"},
+        {"nothing presented yet", "--headless --script empty.txt"},
+    };
+    std::ofstream(Dir / "empty.txt").close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(Run(c.Args + " --screenshot shot.bmp"), 0) << Err;
+        ASSERT_EQ(Run(c.Args + " --screenshot shot.PNG"), 0) << Err;
+        const TRgbPicture bmp = ReadBmp(Dir / "shot.bmp");
+        const TPngFile png = ReadPng(Dir / "shot.PNG");
+        ASSERT_EQ(bmp.Width, 640);
+        ASSERT_EQ(bmp.Height, 480);
+        EXPECT_TRUE(png.Indexed);
+        EXPECT_EQ(png.BitDepth, 8);
+        EXPECT_EQ(png.Palette.size(), 256u);
+        EXPECT_EQ(png.Picture.Width, bmp.Width);
+        EXPECT_EQ(png.Picture.Height, bmp.Height);
+        EXPECT_TRUE(png.Picture.Rgb == bmp.Rgb);
+        // Every colour of the picture is one of the palette's.
+        std::vector<bool> inPalette(1u << 24);
+        for (const png_color& e : png.Palette)
+            inPalette[size_t{e.red} << 16 | size_t{e.green} << 8 | e.blue] = true;
+        size_t foreign = 0;
+        for (size_t i = 0; i + 2 < png.Picture.Rgb.size(); i += 3) {
+            const size_t rgb = size_t{png.Picture.Rgb[i]} << 16 |
+                               size_t{png.Picture.Rgb[i + 1]} << 8 | png.Picture.Rgb[i + 2];
+            if (!inPalette[rgb])
+                ++foreign;
+        }
+        EXPECT_EQ(foreign, 0u);
+    }
+}
+
+} // namespace
