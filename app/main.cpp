@@ -1,8 +1,10 @@
-// The main program: reads the command line, opens the display (a window, or the headless one),
-// creates the game form as the main form and runs the application.
+// The main program: reads the command line, opens the display (a window, the page's canvas when
+// built for the web, or the headless one), creates the game form as the main form and runs the
+// application.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -17,7 +19,11 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/display/browser/BrowserDisplay.h"
+#else
 #include "platform/display/window/WindowDisplay.h"
+#endif
 #include "platform/files/AtomicFile.h"
 #include "platform/files/UserData.h"
 #include "platform/forms/Application.h"
@@ -85,6 +91,10 @@ int main(int argc, char** argv) {
         }
         display = MakeHeadless(script ? &*script : nullptr);
     } else {
+#ifdef __EMSCRIPTEN__
+        std::string error;
+        display = TBrowserDisplay::Open(error);
+#else
         TWindowOptions windowOptions;
         windowOptions.Fullscreen = !options.Windowed;
         windowOptions.Scale = static_cast<int32_t>(options.Scale);
@@ -102,6 +112,7 @@ int main(int argc, char** argv) {
         };
         std::string error;
         display = TWindowDisplay::Open(windowOptions, error);
+#endif
         if (!display)
             return Fail(error);
     }
@@ -201,5 +212,10 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(trace.Frames()), loopSeconds, rate);
     }
     SetCurrentDisplay(nullptr);
+#ifdef __EMSCRIPTEN__
+    // In a page main has slept through Asyncify: its return value would reach no one, exit does.
+    std::exit(result);
+#else
     return result;
+#endif
 }

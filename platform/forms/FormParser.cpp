@@ -1,8 +1,10 @@
 #include "platform/forms/FormParser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
@@ -12,6 +14,24 @@ namespace {
 // Far deeper than any real form, far shallower than the stack allows even under a sanitizer.
 constexpr int kMaxFormNesting = 64;
 constexpr uint32_t kMaxCharacterCode = 0x10FFFF;
+
+// Digits, a point and an exponent, as the scanner took them, read as from_chars reads them: the
+// error (out of range for too large or too small a magnitude) and whether all text was used.
+// Standard libraries without from_chars for double (libc++ before 17, in the web build) take
+// strtod, which reads the same text the same way in the "C" locale the program never leaves.
+std::errc ParseReal(const std::string& digits, double& v, bool& whole) {
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    whole = end == digits.data() + digits.size();
+    return ec;
+#else
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(digits.c_str(), &end);
+    whole = end == digits.c_str() + digits.size();
+    return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
+#endif
+}
 
 bool IsIdentStart(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
@@ -249,12 +269,12 @@ private:
         CheckNumberEnd();
         if (real) {
             double v = 0.0;
-            const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            bool whole = false;
+            const std::errc ec = ParseReal(digits, v, whole);
             // Too small a magnitude rounds to zero like any other rounding; too large is refused.
-            if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size() &&
-                Underflows(digits))
+            if (ec == std::errc::result_out_of_range && whole && Underflows(digits))
                 v = 0.0;
-            else if (ec != std::errc() || end != digits.data() + digits.size())
+            else if (ec != std::errc() || !whole)
                 Fail(Line, "number out of range");
             return TValue::Real(negative ? -v : v);
         }

@@ -51,8 +51,9 @@ HBITMAP StockBitmap() {
 
 namespace {
 // The record as the original platform lays it out: every field but the trailing bits pointer.
+// 24 bytes where pointers are 8 (padding before the pointer), 20 where they are 4 (wasm32).
 constexpr int BitmapRecordSize = static_cast<int>(offsetof(BITMAP, bmBits));
-static_assert(BitmapRecordSize == 24);
+static_assert(BitmapRecordSize == (sizeof(void*) == 8 ? 24 : 20));
 } // namespace
 
 int GetObjectA(HGDIOBJ object, int size, void* out) {

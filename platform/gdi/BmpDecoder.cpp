@@ -159,27 +159,30 @@ void DecodeRows(const uint8_t* pixels, const THeader& h, const TChannel (&c)[3],
         switch (h.BitCount) {
         case 1:
             for (uint64_t x = 0; x < w; ++x)
-                dib.Indices[outRow + x] = static_cast<uint8_t>((s[x / 8] >> (7 - x % 8)) & 1);
+                dib.Indices[static_cast<size_t>(outRow + x)] =
+                    static_cast<uint8_t>((s[x / 8] >> (7 - x % 8)) & 1);
             break;
         case 4:
             for (uint64_t x = 0; x < w; ++x)
-                dib.Indices[outRow + x] =
+                dib.Indices[static_cast<size_t>(outRow + x)] =
                     static_cast<uint8_t>((x & 1) != 0 ? s[x / 2] & 0x0F : s[x / 2] >> 4);
             break;
         case 8:
             for (uint64_t x = 0; x < w; ++x)
-                dib.Indices[outRow + x] = s[x];
+                dib.Indices[static_cast<size_t>(outRow + x)] = s[x];
             break;
         case 24:
             for (uint64_t x = 0; x < w; ++x) {
                 const uint8_t* p = s + 3 * x;
-                dib.Rgb[outRow + x] = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+                dib.Rgb[static_cast<size_t>(outRow + x)] =
+                    (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
             }
             break;
         default: // 16 and 32 bits, through the channel masks
             for (uint64_t x = 0; x < w; ++x) {
                 const uint32_t v = h.BitCount == 16 ? le::Read16(s + 2 * x) : le::Read32(s + 4 * x);
-                dib.Rgb[outRow + x] = (c[0].To8(v) << 16) | (c[1].To8(v) << 8) | c[2].To8(v);
+                dib.Rgb[static_cast<size_t>(outRow + x)] =
+                    (c[0].To8(v) << 16) | (c[1].To8(v) << 8) | c[2].To8(v);
             }
             break;
         }

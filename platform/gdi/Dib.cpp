@@ -26,11 +26,11 @@ void ScalePixels(const std::vector<T>& src, int32_t srcW, int32_t srcH, std::vec
     const auto sh = static_cast<uint64_t>(srcH);
     const auto dw = static_cast<uint64_t>(w);
     const auto dh = static_cast<uint64_t>(h);
-    dst.resize(dw * dh);
+    dst.resize(static_cast<size_t>(dw * dh));
     for (uint64_t y = 0; y < dh; ++y) {
         const uint64_t srcRow = y * sh / dh * sw;
         for (uint64_t x = 0; x < dw; ++x)
-            dst[y * dw + x] = src[srcRow + x * sw / dw];
+            dst[static_cast<size_t>(y * dw + x)] = src[static_cast<size_t>(srcRow + x * sw / dw)];
     }
 }
 

@@ -2,6 +2,7 @@
 // A decoded device-independent bitmap, normalised for drawing: rows top-down, one colour-table
 // index per pixel up to 8 bits, 0x00RRGGBB per pixel above. The file's bit depth and colour
 // table are kept, as a DIB section keeps them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #define LUMO_MAX_DIB_PIXEL_BYTES (uint64_t{64} << 20)
 #endif
 constexpr uint64_t MaxDibPixelBytes = LUMO_MAX_DIB_PIXEL_BYTES;
+// So every pixel index, counted in 64 bits, also fits size_t where it has 32 (wasm32).
+static_assert(MaxDibPixelBytes <= SIZE_MAX);
 
 struct TDib {
     int32_t Width = 0;

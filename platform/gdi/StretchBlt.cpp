@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <vector>
 
 #include "platform/gdi/BitmapObject.h"
@@ -55,8 +54,7 @@ bool SameColour(const RGBQUAD& q, const PALETTEENTRY& p) {
 void BuildIndexTable(const TBitmapObject& bitmap, const PALETTEENTRY* palette,
                      uint8_t (&table)[256], bool& identity) {
     const std::vector<RGBQUAD>& colors = bitmap.Colors();
-    identity = !colors.empty() &&
-               std::ranges::equal(colors, std::span(palette, colors.size()), SameColour);
+    identity = !colors.empty() && std::equal(colors.begin(), colors.end(), palette, SameColour);
     for (size_t i = 0; i < 256; ++i) {
         if (identity)
             table[i] = static_cast<uint8_t>(i);

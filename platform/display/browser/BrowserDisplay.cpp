@@ -1,0 +1,318 @@
+#include "platform/display/browser/BrowserDisplay.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "platform/display/browser/BrowserKeys.h"
+#include "platform/display/window/PaletteLut.h"
+#include "platform/rtl/Exceptions.h"
+
+// ---- The page's side ---------------------------------------------------------------------------
+
+// Finds the canvas and wires the full-screen button; 0 when the page has no canvas.
+EM_JS(int, LumoPageOpen, (), {
+    const canvas = document.getElementById('canvas');
+    if (!canvas)
+        return 0;
+    Module.lumoToggleFullscreen = function() {
+        const screen = canvas.parentElement || canvas;
+        if (document.fullscreenElement)
+            document.exitFullscreen().catch(function(){});
+        else if (screen.requestFullscreen)
+            screen.requestFullscreen().catch(function(){});
+    };
+    const button = document.getElementById('fullscreen');
+    if (button)
+        button.onclick = Module.lumoToggleFullscreen;
+    return 1;
+});
+
+EM_JS(void, LumoToggleFullscreen, (), { Module.lumoToggleFullscreen(); });
+
+// Puts Width x Height RGBA pixels into the canvas and counts the frame for the page.
+EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
+    const canvas = document.getElementById('canvas');
+    let page = Module.lumoCanvas;
+    if (!page || page.width != = width || page.height != = height) {
+        canvas.width = width;
+        canvas.height = height;
+        const context = canvas.getContext('2d', {alpha : false});
+        page = Module.lumoCanvas = {
+            width : width,
+            height : height,
+            context : context,
+            image : context.createImageData(width, height)
+        };
+    }
+    page.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+    page.context.putImageData(page.image, 0, 0);
+    const state = window.lumojump;
+    if (state) {
+        if (!state.frames)
+            state.firstFrameMs = performance.now();
+        state.frames = (state.frames || 0) + 1;
+    }
+});
+
+// Returns on the browser's next animation frame (never while the tab is hidden).
+EM_ASYNC_JS(void, LumoNextFrame, (),
+            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+
+// The page's dialog box (#dialog with #dialog-text and #dialog-ok); returns when OK is pressed.
+EM_ASYNC_JS(void, LumoShowDialog, (const char* text), {
+    const message = UTF8ToString(text);
+    const box = document.getElementById('dialog');
+    const ok = document.getElementById('dialog-ok');
+    if (!box || !ok) {
+        alert(message);
+        return;
+    }
+    document.getElementById('dialog-text').textContent = message;
+    box.hidden = false;
+    ok.focus();
+    await new Promise(function(resolve) {
+        ok.onclick = function() {
+            box.hidden = true;
+            resolve();
+        };
+    });
+});
+
+EM_JS(void, LumoBeep, (), {
+    try {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context)
+            return;
+        const audio = Module.lumoAudio || (Module.lumoAudio = new Context());
+        const tone = audio.createOscillator();
+        const gain = audio.createGain();
+        gain.gain.value = 0.1;
+        tone.frequency.value = 800;
+        tone.connect(gain);
+        gain.connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + 0.1);
+    } catch (e) {
+    }
+});
+
+namespace {
+
+constexpr int32_t kPictureWidth = 640;
+constexpr int32_t kPictureHeight = 480;
+constexpr uint32_t kPictureBpp = 8;
+constexpr int32_t kMaxPictureSide = 4096;
+constexpr int32_t kInvalidModeResult = static_cast<int32_t>(0x88760F08u);
+constexpr uint32_t kVkSpace = 32;
+
+// Canvas pixels are the bytes R, G, B, A: on little-endian wasm that is red in the low byte.
+constexpr TChannelLayout kCanvasLayout{0, 8, 16, 0xFF000000u};
+
+bool GOpen = false;
+// Enter's release after an Alt+Enter belongs to the toggle, not to the form.
+bool GSwallowEnterUp = false;
+
+LPARAM ModBits(const EmscriptenKeyboardEvent& e) {
+    LPARAM bits = 0;
+    if (e.shiftKey)
+        bits |= KEYMOD_SHIFT;
+    if (e.altKey)
+        bits |= KEYMOD_ALT;
+    if (e.ctrlKey)
+        bits |= KEYMOD_CTRL;
+    return bits;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
+    auto* d = static_cast<TBrowserDisplay*>(user);
+    if (d->DialogOpen())
+        return EM_FALSE; // the dialog's button takes Enter and Space
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (IsBrowserEnterKey(e->code)) {
+        if (down && e->altKey) {
+            if (!e->repeat)
+                LumoToggleFullscreen();
+            GSwallowEnterUp = true;
+            return EM_TRUE;
+        }
+        if (!down && GSwallowEnterUp) {
+            GSwallowEnterUp = false;
+            return EM_TRUE;
+        }
+    }
+    const uint32_t vk = VirtualKeyFromBrowser(e->key, e->code);
+    if (vk == 0)
+        return EM_FALSE;
+    d->Key(down, vk, ModBits(*e));
+    // The browser keeps its own shortcuts (Ctrl+R, Cmd+W); the game's keys do not scroll the page.
+    return e->ctrlKey || e->metaKey ? EM_FALSE : EM_TRUE;
+}
+
+EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
+    if (e->button != 0)
+        return EM_FALSE;
+    static_cast<TBrowserDisplay*>(user)->Tap();
+    return EM_TRUE;
+}
+
+// Handled here, a touch makes no mouse events of its own: one tap is one jump.
+EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent*, void* user) {
+    static_cast<TBrowserDisplay*>(user)->Tap();
+    return EM_TRUE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    static_cast<TBrowserDisplay*>(user)->Visibility(e->hidden != 0);
+    return EM_FALSE;
+}
+
+} // namespace
+
+std::unique_ptr<TBrowserDisplay> TBrowserDisplay::Open(std::string& error) {
+    if (GOpen) {
+        error = "the browser display is already open";
+        return nullptr;
+    }
+    if (LumoPageOpen() == 0) {
+        error = "the page has no canvas with the id \"canvas\"";
+        return nullptr;
+    }
+    std::unique_ptr<TBrowserDisplay> display(new TBrowserDisplay());
+    TBrowserDisplay* d = display.get();
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, d, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(window, d, EM_TRUE, OnKey);
+    emscripten_set_mousedown_callback("#canvas", d, EM_TRUE, OnMouseDown);
+    emscripten_set_touchstart_callback("#canvas", d, EM_TRUE, OnTouchStart);
+    emscripten_set_visibilitychange_callback(d, EM_TRUE, OnVisibility);
+    GOpen = true;
+    return display;
+}
+
+TBrowserDisplay::~TBrowserDisplay() {
+    emscripten_html5_remove_all_event_listeners();
+    GOpen = false;
+}
+
+uint32_t TBrowserDisplay::TickCount() {
+    // Milliseconds since the page started, wrapping at 32 bits like the system's counter.
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));
+}
+
+bool TBrowserDisplay::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (FCount == kQueueSize)
+        return false;
+    TMsg& m = FQueue[(FHead + FCount) % kQueueSize];
+    m = TMsg{};
+    m.hwnd = kHandle;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = TickCount();
+    ++FCount;
+    return true;
+}
+
+bool TBrowserDisplay::Key(bool down, uint32_t vk, LPARAM mods) {
+    return Post(down ? WM_KEYDOWN : WM_KEYUP, vk, mods);
+}
+
+void TBrowserDisplay::Tap() {
+    if (FDialogOpen)
+        return;
+    Post(WM_KEYDOWN, kVkSpace, 0);
+    Post(WM_KEYUP, kVkSpace, 0);
+}
+
+void TBrowserDisplay::Visibility(bool hidden) {
+    if (hidden && FAvailable) {
+        FAvailable = false;
+        ++FEpoch;
+    } else if (!hidden && !FAvailable) {
+        FAvailable = true;
+        FPaintPending = true;
+    }
+}
+
+bool TBrowserDisplay::PeekMessage(TMsg& msg) {
+    if (FCount > 0) {
+        msg = FQueue[FHead];
+        FHead = (FHead + 1) % kQueueSize;
+        --FCount;
+        return true;
+    }
+    if (FPaintPending) {
+        FPaintPending = false;
+        msg = TMsg{};
+        msg.hwnd = kHandle;
+        msg.message = WM_PAINT;
+        msg.time = TickCount();
+        return true;
+    }
+    return false;
+}
+
+void TBrowserDisplay::WaitMessage() {
+    while (FCount == 0 && !FPaintPending)
+        LumoNextFrame();
+}
+
+int32_t TBrowserDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
+    const bool offered = width == static_cast<uint32_t>(kPictureWidth) &&
+                         height == static_cast<uint32_t>(kPictureHeight) && bpp == kPictureBpp;
+    return offered ? 0 : kInvalidModeResult;
+}
+
+void TBrowserDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                              const PALETTEENTRY* palette, bool wait) {
+    if (front == nullptr || palette == nullptr || width < 1 || height < 1 || pitch < width ||
+        width > kMaxPictureSide || height > kMaxPictureSide)
+        throw EInvalidOperation("Present: the picture cannot be read");
+    const size_t w = static_cast<size_t>(width);
+    const size_t h = static_cast<size_t>(height);
+    if (width != FWidth || height != FHeight) {
+        FRgba.resize(w * h);
+        FIndices.resize(w * h);
+        FWidth = width;
+        FHeight = height;
+    }
+    std::memcpy(FPalette, palette, sizeof FPalette);
+    uint32_t lut[kPaletteSize];
+    BuildPaletteLut(palette, kCanvasLayout, lut);
+    for (size_t y = 0; y < h; ++y) {
+        const uint8_t* src = front + static_cast<std::ptrdiff_t>(y) * pitch;
+        uint8_t* indices = FIndices.data() + y * w;
+        uint32_t* dst = FRgba.data() + y * w;
+        std::memcpy(indices, src, w);
+        for (size_t x = 0; x < w; ++x)
+            dst[x] = lut[src[x]];
+    }
+    FHasFrame = true;
+    LumoShowPicture(FRgba.data(), width, height);
+    if (wait)
+        LumoNextFrame();
+}
+
+bool TBrowserDisplay::PresentedPicture(TPresentedPicture& picture) {
+    if (!FHasFrame)
+        return false;
+    picture.Pixels = FIndices.data();
+    picture.Width = FWidth;
+    picture.Height = FHeight;
+    picture.Palette = FPalette;
+    return true;
+}
+
+void TBrowserDisplay::ShowErrorDialog(const std::string& message) {
+    FDialogOpen = true;
+    LumoShowDialog(message.c_str());
+    FDialogOpen = false;
+}
+
+void TBrowserDisplay::Beep() {
+    LumoBeep();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The display backend in a web page: the picture in a <canvas> (the page scales it with its
+// aspect kept and crisp pixels), flips paced by requestAnimationFrame, keys and taps as key
+// messages, full screen through the Fullscreen API, the error dialog as a box in the page, and
+// the display lost while the tab is hidden. Built with emscripten only; the blocking message
+// loop yields to the browser through Asyncify while it waits for a frame or the dialog.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/DisplayBackend.h"
+
+class TBrowserDisplay final : public IDisplayBackend {
+public:
+    // Takes the page's canvas (#canvas) and its events. Null when the page has none; Error then
+    // says why in one line. Only one browser display can be open at a time.
+    static std::unique_ptr<TBrowserDisplay> Open(std::string& error);
+    ~TBrowserDisplay() override;
+    TBrowserDisplay(const TBrowserDisplay&) = delete;
+    TBrowserDisplay& operator=(const TBrowserDisplay&) = delete;
+
+    uint32_t TickCount() override;
+    bool PeekMessage(TMsg& msg) override;
+    // Yields to the browser until a message waits.
+    void WaitMessage() override;
+    HWND CreateWindowHandle() override { return kHandle; }
+    int32_t SetCooperativeLevel(HWND, uint32_t) override { return 0; }
+    int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override;
+    // Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
+    // below 1 or above 4096, a pitch below the width).
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool wait) override;
+    bool PresentedPicture(TPresentedPicture& picture) override;
+    uint32_t LossEpoch() override { return FEpoch; }
+    bool DisplayAvailable() override { return FAvailable; }
+    // Shows the message in the page's dialog box and returns when OK is pressed.
+    void ShowErrorDialog(const std::string& message) override;
+    void Beep() override;
+
+    // Called from the page's event handlers (public for them, not for the program).
+    bool Key(bool down, uint32_t vk, LPARAM mods);
+    void Tap();
+    void Visibility(bool hidden);
+    bool DialogOpen() const { return FDialogOpen; }
+
+private:
+    TBrowserDisplay() = default;
+    bool Post(UINT message, WPARAM wParam, LPARAM lParam);
+
+    static constexpr HWND kHandle = 1;
+    // Key presses beyond this many between two frames are dropped, not stored: the queue never
+    // allocates.
+    static constexpr size_t kQueueSize = 64;
+    TMsg FQueue[kQueueSize]{};
+    size_t FHead = 0;
+    size_t FCount = 0;
+    bool FPaintPending = false;
+    bool FDialogOpen = false;
+
+    uint32_t FEpoch = 0;
+    bool FAvailable = true;
+
+    std::vector<uint32_t> FRgba;   // the canvas's pixels: R, G, B, A bytes
+    std::vector<uint8_t> FIndices; // the last picture before the palette, rows packed
+    PALETTEENTRY FPalette[256]{};
+    int32_t FWidth = 0;
+    int32_t FHeight = 0;
+    bool FHasFrame = false;
+};
