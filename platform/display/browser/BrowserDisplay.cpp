@@ -12,6 +12,8 @@
 #include "platform/rtl/Exceptions.h"
 
 // ---- The page's side ---------------------------------------------------------------------------
+// JavaScript, kept as written: clang-format would break its operators apart.
+// clang-format off
 
 // Finds the canvas and wires the full-screen button; 0 when the page has no canvas.
 EM_JS(int, LumoPageOpen, (), {
@@ -37,7 +39,7 @@ EM_JS(void, LumoToggleFullscreen, (), { Module.lumoToggleFullscreen(); });
 EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     const canvas = document.getElementById('canvas');
     let page = Module.lumoCanvas;
-    if (!page || page.width != = width || page.height != = height) {
+    if (!page || page.width !== width || page.height !== height) {
         canvas.width = width;
         canvas.height = height;
         const context = canvas.getContext('2d', {alpha : false});
@@ -59,8 +61,9 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
 });
 
 // Returns on the browser's next animation frame (never while the tab is hidden).
-EM_ASYNC_JS(void, LumoNextFrame, (),
-            { await new Promise(function(resolve) { requestAnimationFrame(resolve); }); });
+EM_ASYNC_JS(void, LumoNextFrame, (), {
+    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
 
 // The page's dialog box (#dialog with #dialog-text and #dialog-ok); returns when OK is pressed.
 EM_ASYNC_JS(void, LumoShowDialog, (const char* text), {
@@ -99,6 +102,7 @@ EM_JS(void, LumoBeep, (), {
     } catch (e) {
     }
 });
+// clang-format on
 
 namespace {
 
