@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
         if (!MakeFolders(dataFolder, error))
             return Fail(error);
     } else if (!options.Headless) {
+#ifndef __EMSCRIPTEN__
+        // A page's files live in memory and go with it: in a browser there is nothing to keep.
         dataFolder = UserDataFolder();
+#endif
     }
 
     std::unique_ptr<IDisplayBackend> display;
