@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/display/window/NearestScaler.h"
-#include "platform/display/window/PaletteLut.h"
+#include "platform/display/PaletteLut.h"
 
 namespace {
 
