@@ -88,7 +88,7 @@ TEST(ChangeTracker, PastTheLastBandChangesWidenIt) {
     EXPECT_EQ(bands.back().Y0, 62);
     EXPECT_EQ(bands.back().Y1, 99);
     EXPECT_EQ(bands.back().X0, 0);
-    EXPECT_EQ(bands.back().X1, 16);
+    EXPECT_EQ(bands.back().X1, 15); // columns 0 to 14 changed in rows 62 to 98
 }
 
 TEST(ChangeTracker, AFullDrawOwedSwallowsTheBands) {

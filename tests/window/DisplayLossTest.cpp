@@ -27,16 +27,37 @@ TRun Play(const std::string& steps) {
     for (char s : steps) {
         bool changed = false;
         switch (s) {
-        case 'g': changed = loss.FocusGiven(); break;
-        case 't': changed = loss.FocusTakenAway(fullscreen, false, 0); break;
-        case 'm': changed = loss.FocusTakenAway(fullscreen, true, 0); break;
-        case 'c': changed = loss.Confirm(kSettle, fullscreen, false); break;
-        case 'C': changed = loss.Confirm(kSettle, fullscreen, true); break;
-        case 'e': changed = loss.Confirm(kSettle - 1, fullscreen, false); break;
-        case 'd': loss.DialogShown(); break;
-        case 'D': loss.DialogGone(true); break;
-        case 'w': fullscreen = false; changed = loss.WindowMode(); break;
-        case 'f': fullscreen = true; break;
+        case 'g':
+            changed = loss.FocusGiven();
+            break;
+        case 't':
+            changed = loss.FocusTakenAway(fullscreen, false, 0);
+            break;
+        case 'm':
+            changed = loss.FocusTakenAway(fullscreen, true, 0);
+            break;
+        case 'c':
+            changed = loss.Confirm(kSettle, fullscreen, false);
+            break;
+        case 'C':
+            changed = loss.Confirm(kSettle, fullscreen, true);
+            break;
+        case 'e':
+            changed = loss.Confirm(kSettle - 1, fullscreen, false);
+            break;
+        case 'd':
+            loss.DialogShown();
+            break;
+        case 'D':
+            loss.DialogGone(true);
+            break;
+        case 'w':
+            fullscreen = false;
+            changed = loss.WindowMode();
+            break;
+        case 'f':
+            fullscreen = true;
+            break;
         }
         const bool lost = !loss.Available();
         run.Results += !changed ? '.' : lost ? '-' : '+';

@@ -60,8 +60,7 @@ void TRendererPresenter::Draw(TChangeTracker& picture, bool integerScaling, bool
     SDL_RenderClear(FRenderer.get());
     if (!v.Empty()) {
         const SDL_Rect dst{v.X, v.Y, v.W, v.H};
-        SdlCallOk(SDL_RenderCopy(FRenderer.get(), FTexture.get(), nullptr, &dst),
-                  "SDL_RenderCopy");
+        SdlCallOk(SDL_RenderCopy(FRenderer.get(), FTexture.get(), nullptr, &dst), "SDL_RenderCopy");
     }
     if (present)
         SDL_RenderPresent(FRenderer.get());

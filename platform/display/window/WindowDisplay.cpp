@@ -166,8 +166,7 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
     int32_t RefreshRate() const {
         SDL_DisplayMode mode{};
         const int index = SDL_GetWindowDisplayIndex(Window.get());
-        return SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 &&
-                       mode.refresh_rate > 0
+        return SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) == 0 && mode.refresh_rate > 0
                    ? mode.refresh_rate
                    : 60;
     }
@@ -413,7 +412,8 @@ void TWindowDisplay::WaitMessage() {
         if (d.Loss.CheckAt() != 0) {
             // Wake up when a focus loss is due to be confirmed: the loop must then hear of it.
             const int64_t left = d.Loss.CheckAt() - MonotonicNs();
-            const int ms = static_cast<int>(std::clamp<int64_t>((left + 999'999) / 1'000'000, 1, 1000));
+            const int ms =
+                static_cast<int>(std::clamp<int64_t>((left + 999'999) / 1'000'000, 1, 1000));
             if (SDL_WaitEventTimeout(&e, ms) == 0) {
                 if (d.ConfirmFocusLoss())
                     return;
