@@ -28,5 +28,7 @@ function(lumo_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     lumo_target_options(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    # A test that hangs (say, a window manager that never maps a window) fails after five
+    # minutes instead of holding up the whole run.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
 endfunction()

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/display/PaletteLut.h"
 #include "platform/display/window/NearestScaler.h"
-#include "platform/display/window/PaletteLut.h"
 
 namespace {
 

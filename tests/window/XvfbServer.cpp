@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
+#include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -30,20 +30,6 @@ std::string FindInPath(const std::string& name) {
     return {};
 }
 
-// Built with append: GCC 12 warns wrongly (-Wrestrict) about "literal" + std::string at -O3.
-std::string Joined(const char* head, int n, const char* tail = "") {
-    std::string s(head);
-    s.append(std::to_string(n));
-    s.append(tail);
-    return s;
-}
-
-bool DisplayTaken(int n) {
-    std::error_code ec;
-    return std::filesystem::exists(Joined("/tmp/.X", n, "-lock"), ec) ||
-           std::filesystem::exists(Joined("/tmp/.X11-unix/X", n), ec);
-}
-
 } // namespace
 
 bool TXvfbServer::Installed() {
@@ -57,45 +43,52 @@ bool TXvfbServer::Start(int width, int height, std::string& error) {
         return false;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    // Numbers well above the usual desktops; another test run may hold some of them.
-    for (int n = 140 + static_cast<int>(getpid() % 50); n < 400; n += 7) {
-        if (DisplayTaken(n))
-            continue;
-        const std::string display = Joined(":", n);
-        const pid_t pid = fork();
-        if (pid < 0) {
-            error = "fork failed";
-            return false;
+    // The server picks a free display number itself and tells it through a pipe once it
+    // listens: test programs running side by side can never take the same number.
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        error = "pipe failed";
+        return false;
+    }
+    const std::string fdArg = std::to_string(fds[1]);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        error = "fork failed";
+        return false;
+    }
+    if (pid == 0) {
+        fcntl(fds[1], F_SETFD, 0); // the server writes to it
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
         }
-        if (pid == 0) {
-            const int devnull = open("/dev/null", O_RDWR);
-            if (devnull >= 0) {
-                dup2(devnull, STDOUT_FILENO);
-                dup2(devnull, STDERR_FILENO);
-            }
-            execl(xvfb.c_str(), "Xvfb", display.c_str(), "-screen", "0", screen.c_str(),
-                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        // Ready once its socket exists; gone again when the number was taken after all.
-        const std::string socket = Joined("/tmp/.X11-unix/X", n);
-        for (int i = 0; i < 100; ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                break;
-            std::error_code ec;
-            if (std::filesystem::exists(socket, ec)) {
-                FPid = pid;
-                FDisplay = display;
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        execl(xvfb.c_str(), "Xvfb", "-displayfd", fdArg.c_str(), "-screen", "0", screen.c_str(),
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&wait, 1, 20000) == 1) {
+        char buffer[16];
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+        error = "Xvfb did not start";
+        return false;
     }
-    error = "Xvfb did not start on any free display";
-    return false;
+    FPid = pid;
+    FDisplay = ":" + number.substr(0, number.find('\n'));
+    return true;
 }
 
 bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/display/browser/BrowserKeys.h"
-#include "platform/display/window/PaletteLut.h"
+#include "platform/display/PaletteLut.h"
 #include "platform/rtl/Exceptions.h"
 
 // ---- The page's side ---------------------------------------------------------------------------

@@ -48,3 +48,39 @@ void TVsyncCheck::Sample(int64_t nowNs) {
     FReal = sorted[kSamples / 2] >= FPeriod / 2;
     FDecided = true;
 }
+
+void TPresentPacing::Start(int32_t refreshHz, bool vsyncClaimed) {
+    FVsyncClaimed = vsyncClaimed;
+    SetRefresh(refreshHz);
+    if (FVsyncClaimed)
+        FVsync.Start(FPacer.Period());
+}
+
+void TPresentPacing::SetRefresh(int32_t refreshHz) {
+    FRefreshHz = refreshHz > 0 ? refreshHz : 60;
+    FPacer.SetPeriod(FramePeriodNs(FRefreshHz));
+    if (FVsyncClaimed && !FVsync.Decided())
+        FVsync.Start(FPacer.Period());
+}
+
+void TPresentPacing::Pace() {
+    const int64_t now = MonotonicNs();
+    if (FVsyncClaimed) {
+        if (!FVsync.Decided()) {
+            // Unpaced while deciding: a handful of frames, then the answer.
+            FVsync.Sample(now);
+            FLastPresentEnd = now;
+            return;
+        }
+        if (FVsync.Real()) {
+            // The driver waits; only guard against a present that returns at once (a hidden
+            // window), which would otherwise spin.
+            const int64_t floor = FLastPresentEnd + FPacer.Period() / 2;
+            if (now < floor)
+                SleepUntilNs(floor);
+            FLastPresentEnd = MonotonicNs();
+            return;
+        }
+    }
+    SleepUntilNs(FPacer.Deadline(now));
+}

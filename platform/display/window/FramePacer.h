@@ -61,3 +61,25 @@ private:
     bool FReal = false;
     std::array<int64_t, kSamples> FIntervals{};
 };
+
+// Pacing of presents made with the wait flag: by the driver once it has been seen to wait for
+// the vertical blank, by the timer otherwise (and while that is being decided, unpaced).
+class TPresentPacing {
+public:
+    // The display's refresh (0 or less: unknown, 60 Hz) and whether the driver claims vsync.
+    void Start(int32_t refreshHz, bool vsyncClaimed);
+    void SetRefresh(int32_t refreshHz);
+    // After a present: returns when the next one may come.
+    void Pace();
+    // After a pause (a dialog): the next present starts a new schedule.
+    void Restart() { FPacer.Restart(); }
+    bool PacedByVsync() const { return FVsyncClaimed && FVsync.Decided() && FVsync.Real(); }
+    int32_t RefreshHz() const { return FRefreshHz; }
+
+private:
+    int32_t FRefreshHz = 60;
+    TFramePacer FPacer;
+    bool FVsyncClaimed = false;
+    TVsyncCheck FVsync;
+    int64_t FLastPresentEnd = 0;
+};

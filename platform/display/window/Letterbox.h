@@ -2,6 +2,8 @@
 // Where the picture goes on an output of a given size, and how big the window starts.
 #include <cstdint>
 
+#include "platform/display/WindowScale.h"
+
 struct TViewport {
     int32_t X = 0;
     int32_t Y = 0;
@@ -21,5 +23,3 @@ TViewport LetterboxRect(int32_t outputW, int32_t outputH, int32_t pictureW, int3
 // The largest whole factor (1 to 8) at which a picture-sized window fits the desktop's usable
 // area; 1 when even that does not fit or the desktop size is unknown.
 int32_t DefaultWindowScale(int32_t desktopW, int32_t desktopH, int32_t pictureW, int32_t pictureH);
-
-constexpr int32_t kMaxWindowScale = 8;

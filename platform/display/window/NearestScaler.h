@@ -6,16 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display/SourceRect.h"
 #include "platform/display/window/Letterbox.h"
-
-// A rectangle of the source picture, half-open: columns X0 to X1 - 1, rows Y0 to Y1 - 1.
-struct TSourceRect {
-    int32_t X0 = 0;
-    int32_t Y0 = 0;
-    int32_t X1 = 0;
-    int32_t Y1 = 0;
-    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
-};
 
 class TNearestScaler {
 public:

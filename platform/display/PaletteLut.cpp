@@ -1,4 +1,4 @@
-#include "platform/display/window/PaletteLut.h"
+#include "platform/display/PaletteLut.h"
 
 void BuildPaletteLut(const PALETTEENTRY* palette, const TChannelLayout& layout,
                      uint32_t (&lut)[kPaletteSize]) {
