@@ -14,6 +14,7 @@ struct TCommandLine {
     uint32_t Frames = 0;    // 0: no limit
     std::string Trace;      // empty: no trace; "-": standard output
     std::string Screenshot; // empty: no screenshot
+    std::string Record;     // empty: no recording
     bool Timedemo = false;
     bool Help = false;
     bool Version = false;

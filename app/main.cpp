@@ -14,6 +14,8 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
+#include "platform/display/session/RecordingDisplay.h"
+#include "platform/display/session/ReplayDisplay.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
@@ -56,17 +58,19 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::optional<TScript> script;
+    if (!options.Script.empty()) {
+        try {
+            script = LoadScript(options.Script);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "%s\n", e.Message().c_str());
+            return 2;
+        }
+    }
+    // The display the game runs on, innermost first: headless or the window; a script played in
+    // the window; the recording around all of it, so that it keeps what the game saw.
     std::unique_ptr<IDisplayBackend> display;
     if (options.Headless) {
-        std::optional<TScript> script;
-        if (!options.Script.empty()) {
-            try {
-                script = LoadScript(options.Script);
-            } catch (const Exception& e) {
-                std::fprintf(stderr, "%s\n", e.Message().c_str());
-                return 2;
-            }
-        }
         display = MakeHeadless(script ? &*script : nullptr);
     } else {
         TWindowOptions windowOptions;
@@ -78,7 +82,11 @@ int main(int argc, char** argv) {
         if (!display)
             return Fail(error);
     }
-    SetCurrentDisplay(display.get());
+    std::unique_ptr<TReplayDisplay> replay;
+    if (!options.Headless && script)
+        replay = std::make_unique<TReplayDisplay>(*display, std::move(*script), !options.Timedemo);
+    IDisplayBackend* top = replay ? replay.get() : display.get();
+    std::unique_ptr<TRecordingDisplay> recording;
 
     std::FILE* traceOut = nullptr;
     if (options.Trace == "-") {
@@ -96,6 +104,15 @@ int main(int argc, char** argv) {
             return Fail("cannot write the screenshot file " + options.Screenshot);
         std::fclose(probe);
     }
+    // Last of the outputs: its clock starts here, when the game is about to be made.
+    if (!options.Record.empty()) {
+        std::string error;
+        recording = TRecordingDisplay::Open(*top, options.Record, error);
+        if (!recording)
+            return Fail(error);
+        top = recording.get();
+    }
+    SetCurrentDisplay(top);
     TFrameTrace trace(traceOut, options.Frames);
     double loopSeconds = 0.0;
 
@@ -120,6 +137,8 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
 
+    if (recording)
+        recording->Finish();
     // A trace that did not reach its file fails the run the way a screenshot that could not be
     // written does: a checker reading it must not take a cut trace for a whole one.
     int result = code;

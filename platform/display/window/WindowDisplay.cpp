@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/display/window/FramePacer.h"
+#include "platform/display/window/Gamepads.h"
 #include "platform/display/window/KeyMap.h"
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/NearestScaler.h"
@@ -170,6 +171,7 @@ struct TWindowDisplay::TImpl {
     int32_t TextureH = 0;
     TSdlAudioDevice Audio;
     bool AudioTried = false;
+    TGamepads Pads;
     std::vector<int16_t> BeepSamples;
 
     // No window manager on the X server: nothing would answer SDL's full-screen request (SDL
@@ -646,6 +648,17 @@ struct TWindowDisplay::TImpl {
             msg = MakeMessage(WM_KEYUP, vk, KeyModBits(k.mod));
             return true;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            UINT message = 0;
+            uint32_t vk = 0;
+            if (!Pads.Translate(e, message, vk))
+                return false;
+            msg = MakeMessage(message, vk, 0);
+            return true;
+        }
         case SDL_RENDER_DEVICE_RESET:
             // The GPU lost its textures: make the texture again at the next draw.
             NeedFull = true;
@@ -885,6 +898,7 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
 
     SDL_StopTextInput();
     SDL_ShowCursor(SDL_DISABLE); // the form asks for no cursor
+    d.Pads.Start();              // without controller support the keyboard still plays
     return display;
 }
 
@@ -1069,6 +1083,10 @@ bool TWindowDisplay::PacedByVsync() const {
 
 int32_t TWindowDisplay::WindowScale() const {
     return F->Scale;
+}
+
+size_t TWindowDisplay::Gamepads() const {
+    return F->Pads.Count();
 }
 
 bool TWindowDisplay::ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
