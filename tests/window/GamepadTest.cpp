@@ -5,8 +5,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
+#include "platform/display/session/RecordingDisplay.h"
 #include "platform/display/window/GamepadTestDevice.h"
 #include "platform/display/window/WindowDisplay.h"
 
@@ -52,11 +57,15 @@ protected:
 
     // Turns of the loop for a while: the key messages they bring.
     std::vector<TKeyMsg> Turns(std::chrono::milliseconds span, size_t enough = SIZE_MAX) {
+        return Turns(*Display, span, enough);
+    }
+    static std::vector<TKeyMsg> Turns(IDisplayBackend& display, std::chrono::milliseconds span,
+                                      size_t enough) {
         std::vector<TKeyMsg> seen;
         const auto end = std::chrono::steady_clock::now() + span;
         while (std::chrono::steady_clock::now() < end && seen.size() < enough) {
             TMsg msg;
-            if (Display->PeekMessage(msg)) {
+            if (display.PeekMessage(msg)) {
                 if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
                     seen.push_back({msg.message, msg.wParam});
                 continue;
@@ -154,6 +163,33 @@ TEST_F(GamepadTest, PluggedInAndPulledOutWhileTheLoopRuns) {
     ASSERT_TRUE(WaitForPads(1));
     again.Set(TPadButton::Down, true);
     EXPECT_EQ(Expect(1), std::vector<TKeyMsg>{Down(40)});
+}
+
+TEST_F(GamepadTest, ARecordingKeepsThePressesAsTheKeysTheyStandFor) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("lumopad-" + std::to_string(getpid()) + ".txt");
+    std::string error;
+    auto rec = TRecordingDisplay::Open(*Display, file.string(), error);
+    ASSERT_NE(rec, nullptr) << error;
+    TVirtualPad pad;
+    ASSERT_TRUE(pad.Ok()) << windowtest::LastSdlError();
+    ASSERT_TRUE(WaitForPads(1));
+    for (const TPadButton b : {TPadButton::South, TPadButton::Left, TPadButton::Back}) {
+        pad.Set(b, true);
+        EXPECT_EQ(Turns(*rec, std::chrono::seconds(2), 1).size(), 1u);
+        pad.Set(b, false);
+        EXPECT_EQ(Turns(*rec, std::chrono::seconds(2), 1).size(), 1u);
+    }
+    rec->Finish();
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(file);
+    std::string keys;
+    for (std::string line; std::getline(text, line);)
+        if (line.starts_with("key"))
+            keys += line.substr(0, line.rfind(' ')) + ";";
+    EXPECT_EQ(keys, "key space;keyup space;key left;keyup left;key escape;keyup escape;");
 }
 
 } // namespace
