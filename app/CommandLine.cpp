@@ -14,8 +14,9 @@ struct TOption {
 constexpr TOption kOptions[] = {
     {"--windowed", false}, {"--scale", true},      {"--integer-scaling", false},
     {"--headless", false}, {"--script", true},     {"--frames", true},
-    {"--trace", true},     {"--screenshot", true}, {"--timedemo", false},
-    {"--data-dir", true},  {"--help", false},      {"--version", false},
+    {"--trace", true},     {"--screenshot", true}, {"--record", true},
+    {"--timedemo", false}, {"--data-dir", true},   {"--help", false},
+    {"--version", false},
 };
 
 std::string Quote(std::string_view s) {
@@ -117,6 +118,8 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.Screenshot = value;
         else if (name == "--data-dir")
             o.DataDir = value;
+        else if (name == "--record")
+            o.Record = value;
         else if (name == "--timedemo")
             o.Timedemo = true;
         else if (name == "--help")
@@ -125,14 +128,8 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.Version = true;
     }
 
-    if (!o.Help && !o.Version) {
-        if (!o.Script.empty() && !o.Headless) {
-            r.Error = "--script needs --headless";
-            return r;
-        }
-        // The window's options are well-formed but have nothing to act on without a window:
-        // with --headless they are accepted and ignored.
-    }
+    // The window's options are well-formed but have nothing to act on without a window: with
+    // --headless they are accepted and ignored.
     r.Ok = true;
     return r;
 }
@@ -167,15 +164,20 @@ Display:
                        --integer-scaling are ignored with it
 
 Run:
-  --script FILE        headless only: the input script (below); without it the run is idle
-                       turns only, the clock moving 16 ms before each
+  --script FILE        the input script (below). Headless: without it the run is idle turns
+                       only, the clock moving 16 ms before each. In the window: the script is
+                       played there, paced in real time by its clock (the trace is the headless
+                       one); the player's keys do nothing but Esc and F12 (quit) and Alt+Enter
   --frames N           close the game (as Esc would) once N frames have been drawn (N >= 1)
   --trace FILE         write one JSON line per drawn frame to FILE ('-' is standard output)
   --screenshot FILE    at exit, write the visible picture as a 24-bit BMP, or as an indexed
                        PNG with the game's palette when FILE ends in .png (black 640x480 when
                        nothing was shown)
+  --record FILE        write the session as a script to FILE as it goes: replayed with
+                       --headless --script FILE it gives the same frames and trace
   --timedemo           at exit, print "timedemo: F frames, S s, R frames/s" on standard output
-                       (wall time of the message loop)
+                       (wall time of the message loop); with a script in the window, the
+                       script runs unpaced, as fast as the window presents
   --data-dir DIR       keep the best score and the screenshots in DIR; without it the window
                        game keeps them in $XDG_DATA_HOME/lumojump (~/.local/share/lumojump)
                        and a headless run keeps none
@@ -197,6 +199,11 @@ Files:
   DATA is the --data-dir folder or $XDG_DATA_HOME/lumojump; the images are read from the
   executable's folder, else from ../share/lumojump relative to it.
 
+Game controllers (any number, plugged in at any time; SDL_GAMECONTROLLERCONFIG is honoured):
+  A (south button), Start   as Space
+  Back / Select             as Esc
+  D-pad                     as the arrow keys
+
 Script (one command per line; '#' starts a comment; words separated by blanks; MS is a whole
 number of milliseconds, 0 to 4294967295):
   clock T              set the virtual clock to T (0 to 4294967295; it wraps to 0 after that)
@@ -206,7 +213,9 @@ number of milliseconds, 0 to 4294967295):
   paint [MS]           the same with a paint message
   lose                 another program takes the display: surfaces are lost, restores fail
   regain               the display is back: restores succeed again
-  Key names (lower case): space escape f12 enter left up right down a-z 0-9.
+  Key names (lower case): space escape f12 enter left up right down a-z 0-9 backspace tab
+  shift ctrl alt pause capslock pageup pagedown end home printscreen insert delete
+  numpad0-numpad9 multiply add subtract decimal divide f1-f11 numlock scrolllock.
   When the script ends, the game is closed as Esc would close it.
 
 Exit codes: 0 normal end; 1 an error ended a frame, or the trace or the screenshot could not be

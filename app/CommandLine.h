@@ -15,6 +15,7 @@ struct TCommandLine {
     std::string Trace;      // empty: no trace; "-": standard output
     std::string Screenshot; // empty: no screenshot
     std::string DataDir;    // empty: the default folder (window) or none (headless)
+    std::string Record;     // empty: no recording
     bool Timedemo = false;
     bool Help = false;
     bool Version = false;

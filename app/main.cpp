@@ -22,6 +22,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/display/browser/BrowserDisplay.h"
 #else
+#include "platform/display/session/RecordingDisplay.h"
+#include "platform/display/session/ReplayDisplay.h"
 #include "platform/display/window/WindowDisplay.h"
 #endif
 #include "platform/files/AtomicFile.h"
@@ -81,17 +83,19 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    std::optional<TScript> script;
+    if (!options.Script.empty()) {
+        try {
+            script = LoadScript(options.Script);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "%s\n", e.Message().c_str());
+            return 2;
+        }
+    }
+    // The display the game runs on, innermost first: headless or the window; a script played in
+    // the window; the recording around all of it, so that it keeps what the game saw.
     std::unique_ptr<IDisplayBackend> display;
     if (options.Headless) {
-        std::optional<TScript> script;
-        if (!options.Script.empty()) {
-            try {
-                script = LoadScript(options.Script);
-            } catch (const Exception& e) {
-                std::fprintf(stderr, "%s\n", e.Message().c_str());
-                return 2;
-            }
-        }
         display = MakeHeadless(script ? &*script : nullptr);
     } else {
 #ifdef __EMSCRIPTEN__
@@ -119,7 +123,15 @@ int main(int argc, char** argv) {
         if (!display)
             return Fail(error);
     }
-    SetCurrentDisplay(display.get());
+    IDisplayBackend* top = display.get();
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<TReplayDisplay> replay;
+    if (!options.Headless && script) {
+        replay = std::make_unique<TReplayDisplay>(*display, std::move(*script), !options.Timedemo);
+        top = replay.get();
+    }
+    std::unique_ptr<TRecordingDisplay> recording;
+#endif
 
     std::FILE* traceOut = nullptr;
     if (options.Trace == "-") {
@@ -137,10 +149,26 @@ int main(int argc, char** argv) {
             return Fail("cannot write the screenshot file " + options.Screenshot);
         std::fclose(probe);
     }
+#ifndef __EMSCRIPTEN__
+    // Last of the outputs: its clock starts here, when the game is about to be made.
+    if (!options.Record.empty()) {
+        std::string error;
+        recording = TRecordingDisplay::Open(*top, options.Record, error);
+        if (!recording)
+            return Fail(error);
+        top = recording.get();
+    }
+#endif
+    SetCurrentDisplay(top);
     TFrameTrace trace(traceOut, options.Frames);
     std::optional<TBestScoreStore> bestStore;
     std::optional<TBestScoreKeeper> bestKeeper;
-    if (!dataFolder.empty()) {
+    // A script watched in the window is not the player's game: it keeps no best score. A
+    // recorded game starts from the form's own best (0), as its headless replay will, so that
+    // the replay shows the same score lines; a higher best is still kept at its end.
+    const bool watching = !options.Headless && !options.Script.empty();
+    const bool recorded = !options.Record.empty();
+    if (!dataFolder.empty() && !watching) {
         bestStore.emplace(dataFolder);
         bestKeeper.emplace(*bestStore, &trace);
     }
@@ -158,7 +186,7 @@ int main(int argc, char** argv) {
         // not the set-up of the display and the image.
         if (Application->MainForm() != nullptr)
             Application->MainForm()->Show();
-        if (bestKeeper && Form1 != nullptr)
+        if (bestKeeper && Form1 != nullptr && !recorded)
             bestKeeper->Seed(*Form1);
         const auto start = std::chrono::steady_clock::now();
         try {
@@ -176,6 +204,10 @@ int main(int argc, char** argv) {
             bestKeeper->Finish(*Form1);
     });
 
+#ifndef __EMSCRIPTEN__
+    if (recording)
+        recording->Finish();
+#endif
     // A trace that did not reach its file fails the run the way a screenshot that could not be
     // written does: a checker reading it must not take a cut trace for a whole one.
     int result = code;

@@ -38,6 +38,7 @@ std::string Describe(const TCommandLine& o) {
         s += std::string(s.empty() ? "" : " ") + "frames=" + std::to_string(o.Frames);
     text(o.Trace, "trace");
     text(o.Screenshot, "shot");
+    text(o.Record, "record");
     flag(o.Timedemo, "timedemo");
     flag(o.Help, "help");
     flag(o.Version, "version");
@@ -75,6 +76,11 @@ TEST(CommandLine, GoodLines) {
         // Help and version are answered even when the other options do not go together.
         {"--headless --windowed --help", "windowed headless help"},
         {"--script s.txt --version", "script=s.txt version"},
+        // A script without --headless is watched in the window.
+        {"--script s.txt", "script=s.txt"},
+        {"--windowed --script s.txt --timedemo", "windowed script=s.txt timedemo"},
+        {"--record rec.txt --trace live.jsonl", "trace=live.jsonl record=rec.txt"},
+        {"--record=r.txt --headless", "headless record=r.txt"},
     };
     for (const Case& c : cases) {
         const TCommandLineResult r = ParseCommandLine(Split(c.Line));
@@ -119,8 +125,8 @@ TEST(CommandLine, BadLinesNameTheProblem) {
          "--frames takes a whole number of 1 or more, got '99999999999999999999999'"},
         {{"--frames", "ten"}, "--frames takes a whole number of 1 or more, got 'ten'"},
         {{"--frames", " 5"}, "--frames takes a whole number of 1 or more, got ' 5'"},
-        {{"--script", "s.txt"}, "--script needs --headless"},
-        {{"--windowed", "--script", "s.txt"}, "--script needs --headless"},
+        {{"--record"}, "--record needs a value"},
+        {{"--record", "--windowed"}, "--record needs a value"},
         // A malformed option is reported even when help is asked for.
         {{"--help", "--scale", "9"}, "--scale takes a whole number from 1 to 8, got '9'"},
     };
@@ -140,13 +146,33 @@ TEST(CommandLine, ArgvSkipsTheProgramName) {
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndTheKeys) {
     const std::string help = HelpText();
-    for (const char* word :
-         {"--windowed",    "--scale N",     "--integer-scaling", "--headless",
-          "--script FILE", "--frames N",    "--trace FILE",      "--screenshot FILE",
-          "--timedemo",    "--help",        "--version",         "Space",
-          "Esc",           "F12",           "Alt+Enter",         "clock T",
-          "idle N [MS]",   "key NAME [MS]", "keyup NAME [MS]",   "paint [MS]",
-          "lose",          "regain"})
+    for (const char* word : {"--windowed",
+                             "--scale N",
+                             "--integer-scaling",
+                             "--headless",
+                             "--script FILE",
+                             "--frames N",
+                             "--trace FILE",
+                             "--screenshot FILE",
+                             "--timedemo",
+                             "--record FILE",
+                             "--help",
+                             "--version",
+                             "Space",
+                             "Esc",
+                             "F12",
+                             "Alt+Enter",
+                             "clock T",
+                             "idle N [MS]",
+                             "key NAME [MS]",
+                             "keyup NAME [MS]",
+                             "paint [MS]",
+                             "lose",
+                             "regain",
+                             "Back",
+                             "D-pad",
+                             "numpad0",
+                             "pagedown"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     EXPECT_EQ(VersionText(), std::string("lumojump ") + ProgramVersion() + "\n");
     EXPECT_STRNE(ProgramVersion(), "");

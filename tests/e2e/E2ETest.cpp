@@ -15,96 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/E2EFixture.h"
 #include "tests/e2e/Json.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kExe = LUMOJUMP_EXE;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-struct TRun {
-    int Code = -1;
-    std::string Out;
-    std::string Err;
-};
-
-class E2ETest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumoe2e-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        Dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-
-    // Runs exe with args; Unset names environment variables the child does not get; Out is
-    // where its standard output goes.
-    TRun Run(const std::vector<std::string>& args, const std::string& exe = kExe,
-             const std::vector<std::string>& unset = {}, fs::path out = {}) {
-        if (out.empty())
-            out = Dir / "stdout";
-        const fs::path err = Dir / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-                _exit(127);
-            for (const std::string& name : unset)
-                unsetenv(name.c_str());
-            alarm(120); // a run that never ends fails the test instead of hanging it
-            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-        TRun r;
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-            ADD_FAILURE() << "could not run " << exe;
-            return r;
-        }
-        r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (fs::is_regular_file(out)) // not a device such as /dev/full, which never ends
-            r.Out = ReadFile(out);
-        r.Err = ReadFile(err);
-        return r;
-    }
-
-    fs::path Script(const std::string& name, const std::string& text) {
-        const fs::path p = Dir / name;
-        WriteFile(p, text);
-        return p;
-    }
-
-    fs::path Dir;
-};
+using namespace e2e;
 
 // ---- Traces
 // --------------------------------------------------------------------------------------- A script
@@ -297,7 +215,7 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         {{"--headless", "--frames", "0"}, "--frames"},
         {{"--headless", "--frames", "abc"}, "abc"},
         {{"--scale", "9"}, "--scale"},
-        {{"--script", bad1.string()}, "--script"},
+        {{"--script", bad1.string()}, bad1.string() + ":2: "}, // read before a window opens
         {{"--headless", "--script", missing.string(), "--trace", trace.string()},
          missing.string() + ": "},
         {{"--headless", "--script", bad1.string(), "--trace", trace.string()},

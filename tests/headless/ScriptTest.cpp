@@ -111,7 +111,7 @@ TEST(ScriptParse, BadLinesNameFileLineAndProblem) {
         {"keyup a 4294967296", "s.txt:1: keyup: MS out of range (0 to 4294967295): '4294967296'"},
         {"paint 4294967296", "s.txt:1: paint: MS out of range (0 to 4294967295): '4294967296'"},
         {"key F12", "s.txt:1: key: unknown key name 'F12'"},
-        {"key f1", "s.txt:1: key: unknown key name 'f1'"},
+        {"key f13", "s.txt:1: key: unknown key name 'f13'"},
         {"keyup ab", "s.txt:1: keyup: unknown key name 'ab'"},
         {"key 10", "s.txt:1: key: unknown key name '10'"},
         // Unprintable bytes cannot break the one-line message.

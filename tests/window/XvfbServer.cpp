@@ -131,6 +131,9 @@ bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error
         if (!running)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
+    // Announced is not yet ready: a window mapped before the manager's loop runs may never be
+    // shown (and SDL would wait for it for ever).
+    running = running && X11WindowManagerMapsWindows(10000);
     if (before != nullptr)
         setenv("DISPLAY", saved.c_str(), 1);
     else

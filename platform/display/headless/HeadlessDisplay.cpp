@@ -10,60 +10,30 @@ THeadlessDisplay::THeadlessDisplay(std::optional<TScript> script)
     : FScript(std::move(script)), FErrorOut(&std::cerr) {}
 
 bool THeadlessDisplay::PeekMessage(TMsg& msg) {
-    if (!FScript) {
-        if (FEnded)
-            return false;
-        FTicks += kDefaultIdleMs; // unsigned: wraps to 0 after 4294967295 like the real counter
+    if (FEnded)
+        return false;
+    uint32_t step = kDefaultIdleMs;
+    const TScriptTurn turn =
+        FScript ? FScript->Next(FState, CreateWindowHandle(), msg, step) : TScriptTurn::Idle;
+    switch (turn) {
+    case TScriptTurn::Idle:
+        if (!FScript)
+            FState.Ticks += step; // unsigned: wraps to 0 after 4294967295 like the real counter
         ++FIdleTurns;
         return false;
-    }
-    const std::vector<TScriptCommand>& commands = FScript->Commands;
-    while (FNext < commands.size()) {
-        const TScriptCommand& c = commands[FNext];
-        FScriptLine = c.Line;
-        switch (c.Op) {
-        case TScriptOp::Clock:
-            FTicks = c.Value;
-            break;
-        case TScriptOp::Lose:
-            Lose();
-            break;
-        case TScriptOp::Regain:
-            Regain();
-            break;
-        case TScriptOp::Idle:
-            if (FTurnsDone < c.Value) {
-                ++FTurnsDone;
-                FTicks += c.Ms;
-                ++FIdleTurns;
-                return false;
-            }
-            FTurnsDone = 0;
-            break;
-        case TScriptOp::Key:
-        case TScriptOp::KeyUp:
-        case TScriptOp::Paint:
-            FTicks += c.Ms;
-            msg = TMsg{};
-            msg.hwnd = CreateWindowHandle();
-            msg.message = c.Op == TScriptOp::Key     ? WM_KEYDOWN
-                          : c.Op == TScriptOp::KeyUp ? WM_KEYUP
-                                                     : WM_PAINT;
-            msg.wParam = c.Value;
-            msg.time = FTicks;
-            ++FNext;
-            ++FMessages;
-            return true;
-        }
-        ++FNext;
+    case TScriptTurn::Message:
+        ++FMessages;
+        return true;
+    case TScriptTurn::End:
+        break;
     }
     FEnded = true;
     return false;
 }
 
 void THeadlessDisplay::Lose() {
-    ++FEpoch;
-    FAvailable = false;
+    ++FState.Epoch;
+    FState.Available = false;
 }
 
 void THeadlessDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,

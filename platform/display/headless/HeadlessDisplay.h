@@ -11,9 +11,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/headless/Frame.h"
 #include "platform/display/headless/Script.h"
-
-// The virtual clock's value before the script moves it.
-constexpr uint32_t kHeadlessStartTicks = 100000;
+#include "platform/display/headless/ScriptPlayer.h"
 // The handle of the one window the headless display pretends to have.
 constexpr HWND kHeadlessWindow = 1;
 
@@ -23,7 +21,7 @@ public:
     explicit THeadlessDisplay(std::optional<TScript> script = std::nullopt);
 
     // IDisplayBackend.
-    uint32_t TickCount() override { return FTicks; }
+    uint32_t TickCount() override { return FState.Ticks; }
     // Runs the script up to the next idle turn or message: clock, lose and regain take effect at
     // once; an idle turn moves the clock and returns false; key, keyup and paint move the clock
     // and return their message. At the end of the script returns false and InputEnded turns true.
@@ -50,16 +48,16 @@ public:
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override { ++FGdiFlips; }
     bool PresentedPicture(TPresentedPicture& picture) override;
-    uint32_t LossEpoch() override { return FEpoch; }
-    bool DisplayAvailable() override { return FAvailable; }
+    uint32_t LossEpoch() override { return FState.Epoch; }
+    bool DisplayAvailable() override { return FState.Available; }
     // Writes "error: MESSAGE" and a line end to the error output and returns, as OK would.
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override { ++FBeeps; }
 
     // Another program takes the display (the script's lose) and gives it back (regain).
     void Lose();
-    void Regain() { FAvailable = true; }
-    void SetTicks(uint32_t ticks) { FTicks = ticks; }
+    void Regain() { FState.Available = true; }
+    void SetTicks(uint32_t ticks) { FState.Ticks = ticks; }
 
     // Test hooks: the results that SetCooperativeLevel and SetDisplayMode give (0 succeeds).
     void SetCooperativeLevelResult(int32_t result) { FCooperativeResult = result; }
@@ -84,18 +82,12 @@ public:
     bool Shown() const { return FShown; }
     const std::string& Title() const { return FTitle; }
     // The line of the script command that PeekMessage last carried out (0 before the first).
-    uint32_t ScriptLine() const { return FScriptLine; }
+    uint32_t ScriptLine() const { return FScript ? FScript->Line() : 0; }
 
 private:
-    std::optional<TScript> FScript;
-    size_t FNext = 0;        // the script command to run next
-    uint32_t FTurnsDone = 0; // idle turns already given for the command at FNext
+    std::optional<TScriptPlayer> FScript;
     bool FEnded = false;
-    uint32_t FScriptLine = 0;
-
-    uint32_t FTicks = kHeadlessStartTicks;
-    uint32_t FEpoch = 0;
-    bool FAvailable = true;
+    TScriptState FState;
     int32_t FCooperativeResult = 0;
     int32_t FDisplayModeResult = 0;
     std::ostream* FErrorOut;

@@ -131,15 +131,37 @@ struct TFileCloser {
 
 } // namespace
 
+namespace {
+
+struct TKeyName {
+    std::string_view Name;
+    uint32_t Code;
+};
+
+// Every key the window can report has a name, so that a recorded session can say which key it
+// was; letters and digits are handled apart.
+constexpr TKeyName kKeyNames[] = {
+    {"backspace", 8},      {"tab", 9},          {"enter", VK_RETURN}, {"shift", 16},
+    {"ctrl", 17},          {"alt", 18},         {"pause", 19},        {"capslock", 20},
+    {"escape", VK_ESCAPE}, {"space", VK_SPACE}, {"pageup", 33},       {"pagedown", 34},
+    {"end", 35},           {"home", 36},        {"left", VK_LEFT},    {"up", VK_UP},
+    {"right", VK_RIGHT},   {"down", VK_DOWN},   {"printscreen", 44},  {"insert", 45},
+    {"delete", 46},        {"numpad0", 96},     {"numpad1", 97},      {"numpad2", 98},
+    {"numpad3", 99},       {"numpad4", 100},    {"numpad5", 101},     {"numpad6", 102},
+    {"numpad7", 103},      {"numpad8", 104},    {"numpad9", 105},     {"multiply", 106},
+    {"add", 107},          {"subtract", 109},   {"decimal", 110},     {"divide", 111},
+    {"f1", 112},           {"f2", 113},         {"f3", 114},          {"f4", 115},
+    {"f5", 116},           {"f6", 117},         {"f7", 118},          {"f8", 119},
+    {"f9", 120},           {"f10", 121},        {"f11", 122},         {"f12", VK_F12},
+    {"numlock", 144},      {"scrolllock", 145},
+};
+
+constexpr char kLetterNames[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+} // namespace
+
 uint32_t ScriptKeyCode(std::string_view name) {
-    struct TKey {
-        std::string_view Name;
-        uint32_t Code;
-    };
-    static constexpr TKey kKeys[] = {{"space", VK_SPACE},  {"escape", VK_ESCAPE}, {"f12", VK_F12},
-                                     {"enter", VK_RETURN}, {"left", VK_LEFT},     {"up", VK_UP},
-                                     {"right", VK_RIGHT},  {"down", VK_DOWN}};
-    for (const TKey& k : kKeys)
+    for (const TKeyName& k : kKeyNames)
         if (k.Name == name)
             return k.Code;
     if (name.size() == 1) {
@@ -150,6 +172,17 @@ uint32_t ScriptKeyCode(std::string_view name) {
             return static_cast<uint32_t>(c - '0') + static_cast<uint32_t>(VK_0);
     }
     return 0;
+}
+
+std::string_view ScriptKeyName(uint32_t code) {
+    for (const TKeyName& k : kKeyNames)
+        if (k.Code == code)
+            return k.Name;
+    if (code >= VK_A && code < VK_A + 26)
+        return std::string_view(kLetterNames + (code - VK_A), 1);
+    if (code >= VK_0 && code < VK_0 + 10)
+        return std::string_view(kLetterNames + 26 + (code - VK_0), 1);
+    return {};
 }
 
 TScript ParseScript(std::string_view text, const std::string& fileName) {

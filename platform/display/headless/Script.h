@@ -49,3 +49,5 @@ TScript LoadScript(const std::string& path);
 
 // The virtual-key code of a key name of the script language (lower case), or 0 when unknown.
 uint32_t ScriptKeyCode(std::string_view name);
+// The name of a virtual-key code in the script language; empty when the language has none.
+std::string_view ScriptKeyName(uint32_t code);

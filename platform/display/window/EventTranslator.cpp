@@ -58,6 +58,17 @@ bool TEventTranslator::Translate(const SDL_Event& e, TMsg& msg) {
         msg = Message(WM_KEYUP, vk, KeyModBits(k.mod));
         return true;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        UINT message = 0;
+        uint32_t vk = 0;
+        if (!FEvents.Gamepad(e, message, vk))
+            return false;
+        msg = Message(message, vk, 0);
+        return true;
+    }
     case SDL_RENDER_DEVICE_RESET:
         FEvents.DeviceReset();
         return false;

@@ -24,6 +24,9 @@ public:
     // F8 or Print Screen (Repeat: held down): true when the backend takes screenshots, which
     // keeps the key from the form; false makes it a key like any other.
     virtual bool ScreenshotKey(bool repeat) = 0;
+    // A game controller plugged in, pulled out or pressed: true with the key message it stands
+    // for.
+    virtual bool Gamepad(const SDL_Event& e, UINT& message, uint32_t& vk) = 0;
 
 protected:
     ~IWindowEvents() = default;

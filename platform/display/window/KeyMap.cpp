@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TKeyCode {
@@ -69,4 +71,16 @@ LPARAM KeyModBits(uint16_t sdlMod) {
 
 bool IsEnterKey(int32_t keycode) {
     return keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
+}
+
+std::vector<uint32_t> MappedVirtualKeys() {
+    std::vector<uint32_t> keys;
+    for (uint32_t c = 'A'; c <= 'Z'; ++c)
+        keys.push_back(c);
+    for (uint32_t c = '0'; c <= '9'; ++c)
+        keys.push_back(c);
+    for (const TKeyCode& k : kNamedKeys)
+        if (std::find(keys.begin(), keys.end(), k.Vk) == keys.end())
+            keys.push_back(k.Vk);
+    return keys;
 }

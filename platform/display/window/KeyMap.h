@@ -1,6 +1,7 @@
 #pragma once
 // SDL key events in the terms of the form's key handlers: virtual-key codes and modifier bits.
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/DisplayBackend.h"
 
@@ -14,3 +15,6 @@ LPARAM KeyModBits(uint16_t sdlMod);
 
 // Enter on either the main block or the keypad (Alt+Enter toggles full screen).
 bool IsEnterKey(int32_t keycode);
+
+// Every virtual-key code VirtualKeyFromSdl can give, each once.
+std::vector<uint32_t> MappedVirtualKeys();

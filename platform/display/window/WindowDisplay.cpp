@@ -17,6 +17,7 @@
 #include "platform/display/window/EventTranslator.h"
 #include "platform/display/window/FramePacer.h"
 #include "platform/display/window/Fullscreen.h"
+#include "platform/display/window/Gamepads.h"
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/RendererPresenter.h"
 #include "platform/display/window/SdlHandles.h"
@@ -85,6 +86,7 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
     TSurfacePresenter Surface;
     TRendererPresenter Renderer;
     TBeeper Beeper;
+    TGamepads Pads;
 
     HWND Handle = 0;
     bool Shown = false;
@@ -268,6 +270,10 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         Draw();
     }
 
+    bool Gamepad(const SDL_Event& e, UINT& message, uint32_t& vk) override {
+        return Pads.Translate(e, message, vk);
+    }
+
     bool ScreenshotKey(bool repeat) override {
         if (!Options.OnScreenshotKey)
             return false;
@@ -381,6 +387,7 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     d.StartPacing();
     SDL_StopTextInput();
     SDL_ShowCursor(SDL_DISABLE); // the form asks for no cursor
+    d.Pads.Start();              // without controller support the keyboard still plays
     return display;
 }
 
@@ -545,6 +552,10 @@ bool TWindowDisplay::PacedByVsync() const {
 
 int32_t TWindowDisplay::WindowScale() const {
     return F->Scale;
+}
+
+size_t TWindowDisplay::Gamepads() const {
+    return F->Pads.Count();
 }
 
 bool TWindowDisplay::ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {

@@ -51,6 +51,7 @@ public:
     int32_t RefreshRate() const; // Hz that the timer paces at
     bool PacedByVsync() const;   // true once presents have been seen to wait for vsync
     int32_t WindowScale() const; // the window's size factor
+    size_t Gamepads() const;     // game controllers in use
     // The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
     // first). False before the first frame.
     bool ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);

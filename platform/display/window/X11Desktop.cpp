@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -66,6 +67,32 @@ TWindowManager X11WindowManager() {
     return running && !gXError ? TWindowManager::Present : TWindowManager::Absent;
 }
 
+bool X11WindowManagerMapsWindows(int milliseconds) {
+    TXDisplay d(XOpenDisplay(nullptr));
+    if (!d)
+        return false;
+    Display* x = d.get();
+    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 8, 8, 0, 0, 0);
+    bool shown = false;
+    for (int waited = 0; waited < milliseconds && !shown; waited += 20) {
+        if (waited % 1000 == 0) {
+            // Asked again: a request made while the manager was starting may have been dropped.
+            XUnmapWindow(x, probe);
+            XMapWindow(x, probe);
+            XSync(x, False);
+        }
+        XWindowAttributes a{};
+        shown = XGetWindowAttributes(x, probe, &a) != 0 && a.map_state == IsViewable;
+        if (!shown) {
+            timespec pause{0, 20'000'000};
+            nanosleep(&pause, nullptr);
+        }
+    }
+    XDestroyWindow(x, probe);
+    XSync(x, False);
+    return shown;
+}
+
 bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
     TXDisplay d(XOpenDisplay(nullptr));
     if (!d)
@@ -120,6 +147,10 @@ TWindowManager X11WindowManager() {
 }
 
 bool ReadX11Screen(std::vector<uint32_t>&, int32_t&, int32_t&) {
+    return false;
+}
+
+bool X11WindowManagerMapsWindows(int) {
     return false;
 }
 

@@ -11,6 +11,11 @@ enum class TWindowManager { Unknown, Present, Absent };
 // be reached or this build has no Xlib.
 TWindowManager X11WindowManager();
 
+// Whether the window manager maps new windows yet: it announces itself before it has finished
+// starting, and a window mapped in between may never be shown. Maps a small probe window (asking
+// again now and then) until it is shown or Milliseconds have passed.
+bool X11WindowManagerMapsWindows(int milliseconds);
+
 // The X server's whole screen (the root window with every window on it) as 0x00RRGGBB pixels.
 // False when it cannot be read (no server, no Xlib, a screen that is not 24-bit true colour).
 bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);

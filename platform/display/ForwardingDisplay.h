@@ -1,0 +1,39 @@
+#pragma once
+// A display that passes every request on to another one: the base of the displays that wrap a
+// display to change a few of its answers (a recording, a replay).
+#include "platform/display/DisplayBackend.h"
+
+class TForwardingDisplay : public IDisplayBackend {
+public:
+    explicit TForwardingDisplay(IDisplayBackend& inner) : FInner(inner) {}
+
+    uint32_t TickCount() override { return FInner.TickCount(); }
+    bool PeekMessage(TMsg& msg) override { return FInner.PeekMessage(msg); }
+    void WaitMessage() override { FInner.WaitMessage(); }
+    bool InputEnded() override { return FInner.InputEnded(); }
+    HWND CreateWindowHandle() override { return FInner.CreateWindowHandle(); }
+    void ShowWindow(HWND hwnd) override { FInner.ShowWindow(hwnd); }
+    void SetWindowTitle(const std::string& title) override { FInner.SetWindowTitle(title); }
+    int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) override {
+        return FInner.SetCooperativeLevel(hwnd, flags);
+    }
+    int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override {
+        return FInner.SetDisplayMode(width, height, bpp);
+    }
+    void EndExclusive() override { FInner.EndExclusive(); }
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool wait) override {
+        FInner.Present(front, pitch, width, height, palette, wait);
+    }
+    void FlipToGDISurface() override { FInner.FlipToGDISurface(); }
+    bool PresentedPicture(TPresentedPicture& picture) override {
+        return FInner.PresentedPicture(picture);
+    }
+    uint32_t LossEpoch() override { return FInner.LossEpoch(); }
+    bool DisplayAvailable() override { return FInner.DisplayAvailable(); }
+    void ShowErrorDialog(const std::string& message) override { FInner.ShowErrorDialog(message); }
+    void Beep() override { FInner.Beep(); }
+
+protected:
+    IDisplayBackend& FInner;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// A script played in the window: the script's virtual clock, loss state and input, as the
+// headless display gives them, and the window for the pictures. Paced, a turn comes when its
+// virtual time comes (counted from the first turn), so a recorded game is watched at the speed
+// it was played; unpaced it runs as fast as the window presents. The player's keys do nothing
+// but quit (Esc, F12, the window's close), and Alt+Enter stays the window's own.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/display/ForwardingDisplay.h"
+#include "platform/display/headless/ScriptPlayer.h"
+
+// The real time a paced replay follows; tests give their own.
+class IReplayClock {
+public:
+    virtual ~IReplayClock() = default;
+    virtual int64_t NowNs() = 0;
+    virtual void SleepUntilNs(int64_t deadlineNs) = 0;
+};
+// The monotonic clock of the system.
+IReplayClock& SystemReplayClock();
+
+class TReplayDisplay final : public TForwardingDisplay {
+public:
+    TReplayDisplay(IDisplayBackend& window, TScript script, bool paced,
+                   IReplayClock& clock = SystemReplayClock());
+
+    uint32_t TickCount() override { return FState.Ticks; }
+    // The script's next turn, at its time when paced. Reads the player's input first: a quit
+    // ends the input at once, as the end of the script would.
+    bool PeekMessage(TMsg& msg) override;
+    // Returns at once: the script is the only source of messages.
+    void WaitMessage() override {}
+    bool InputEnded() override { return FEnded; }
+    // Never waits for the refresh: the script's clock is the pace.
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool) override {
+        FInner.Present(front, pitch, width, height, palette, false);
+    }
+    uint32_t LossEpoch() override { return FState.Epoch; }
+    bool DisplayAvailable() override { return FState.Available; }
+    // The time the dialog stays open is not the script's: the schedule moves on by it.
+    void ShowErrorDialog(const std::string& message) override;
+
+    // The script line the last turn came from (0 before the first).
+    uint32_t ScriptLine() const { return FPlayer.Line(); }
+
+private:
+    // Takes every message the window has; true when the player asked to quit.
+    bool PlayerQuits();
+    // Waits until the virtual time of the turn, reading the player's input meanwhile; false when
+    // the player quit.
+    bool WaitForTurn();
+
+    TScriptPlayer FPlayer;
+    TScriptState FState;
+    bool FPaced;
+    IReplayClock& FClock;
+    bool FEnded = false;
+    bool FStarted = false;
+    int64_t FStartNs = 0;    // real time of the first turn, moved on by the time in dialogs
+    uint64_t FVirtualMs = 0; // the script's steps so far (clock commands set, they do not move)
+};

@@ -1,0 +1,84 @@
+#include "platform/display/window/GamepadTestDevice.h"
+
+#include <SDL.h>
+
+namespace windowtest {
+
+namespace {
+
+SDL_GameControllerButton ButtonOf(TPadButton b) {
+    switch (b) {
+    case TPadButton::South:
+        return SDL_CONTROLLER_BUTTON_A;
+    case TPadButton::East:
+        return SDL_CONTROLLER_BUTTON_B;
+    case TPadButton::West:
+        return SDL_CONTROLLER_BUTTON_X;
+    case TPadButton::North:
+        return SDL_CONTROLLER_BUTTON_Y;
+    case TPadButton::Back:
+        return SDL_CONTROLLER_BUTTON_BACK;
+    case TPadButton::Start:
+        return SDL_CONTROLLER_BUTTON_START;
+    case TPadButton::Up:
+        return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case TPadButton::Down:
+        return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case TPadButton::Left:
+        return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case TPadButton::Right:
+        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    }
+    return SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+} // namespace
+
+TVirtualPad::TVirtualPad() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "lumojump test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0)
+        return;
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    if (joystick == nullptr) {
+        SDL_JoystickDetachVirtual(index);
+        return;
+    }
+    FJoystick = joystick;
+    FInstanceId = SDL_JoystickInstanceID(joystick);
+}
+
+TVirtualPad::~TVirtualPad() {
+    Unplug();
+}
+
+bool TVirtualPad::Set(TPadButton button, bool down) {
+    if (FJoystick == nullptr)
+        return false;
+    return SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(FJoystick), ButtonOf(button),
+                                        down ? 1 : 0) == 0;
+}
+
+void TVirtualPad::Unplug() {
+    if (FJoystick == nullptr)
+        return;
+    SDL_JoystickClose(static_cast<SDL_Joystick*>(FJoystick));
+    FJoystick = nullptr;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == FInstanceId) {
+            SDL_JoystickDetachVirtual(i);
+            break;
+        }
+    }
+}
+
+const char* LastSdlError() {
+    return SDL_GetError();
+}
+
+} // namespace windowtest

@@ -1,0 +1,33 @@
+#pragma once
+// A game controller for tests, without hardware: SDL's virtual joystick, which SDL presents as a
+// game controller with the standard layout. Tests may not include SDL themselves.
+#include <cstdint>
+
+namespace windowtest {
+
+enum class TPadButton { South, East, West, North, Back, Start, Up, Down, Left, Right };
+
+class TVirtualPad {
+public:
+    // Plugs the controller in (SDL's joystick support must be running: an open window display).
+    TVirtualPad();
+    // Pulls it out.
+    ~TVirtualPad();
+    TVirtualPad(const TVirtualPad&) = delete;
+    TVirtualPad& operator=(const TVirtualPad&) = delete;
+
+    bool Ok() const { return FJoystick != nullptr; }
+    // Presses or releases a button; the event arrives when SDL next reads the controllers.
+    bool Set(TPadButton button, bool down);
+    // Pulls it out now (the destructor then does nothing).
+    void Unplug();
+
+private:
+    void* FJoystick = nullptr;
+    int32_t FInstanceId = -1;
+};
+
+// The error SDL gave last, for a test's failure message.
+const char* LastSdlError();
+
+} // namespace windowtest

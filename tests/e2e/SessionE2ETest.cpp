@@ -1,0 +1,95 @@
+// Sessions recorded with --record and scripts watched in the window, through the built program:
+// a recording replayed headless, or played in the window, gives the trace of the session.
+// The window runs on SDL's video driver without a screen, so no X server is needed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "tests/e2e/E2EFixture.h"
+
+namespace {
+
+using namespace e2e;
+
+class SessionE2ETest : public E2ETest {
+protected:
+    // The window game on SDL's screenless driver, with a player's folder that already holds a
+    // best score (which a recorded or watched game must not show: its replay could not).
+    void UseWindowWithoutScreen() {
+        const fs::path data = Dir / "data";
+        fs::create_directories(data / "lumojump");
+        std::ofstream(data / "lumojump" / "best-score") << "5\n";
+        Environment = {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", data.string()}};
+    }
+    void UseHeadless() { Environment.clear(); }
+
+    // The trace of a headless replay of Script.
+    std::string HeadlessTrace(const fs::path& script) {
+        UseHeadless();
+        const TRun r = Run({"--headless", "--script", script.string(), "--trace", "-"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        return r.Out;
+    }
+};
+
+TEST_F(SessionE2ETest, AHeadlessRunRecordedReplaysToTheSameTrace) {
+    for (const char* demo : {"climb.txt", "fall-and-restart.txt", "first-game.txt"}) {
+        SCOPED_TRACE(demo);
+        const fs::path rec = Dir / "rec.txt";
+        const TRun r = Run({"--headless", "--script", std::string(LUMO_SOURCE_DIR "/demo/") + demo,
+                            "--record", rec.string(), "--trace", "-"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        ASSERT_GE(Lines(r.Out).size(), 50u);
+        EXPECT_EQ(HeadlessTrace(rec), r.Out);
+    }
+}
+
+TEST_F(SessionE2ETest, AWindowSessionReplaysHeadlessAndInTheWindowToItsTrace) {
+    UseWindowWithoutScreen();
+    const fs::path rec = Dir / "rec.txt";
+    const fs::path live = Dir / "live.jsonl";
+    const TRun played =
+        Run({"--windowed", "--frames", "90", "--record", rec.string(), "--trace", live.string()});
+    ASSERT_EQ(played.Code, 0) << played.Err;
+    const std::string trace = ReadFile(live);
+    ASSERT_EQ(Lines(trace).size(), 90u);
+    EXPECT_TRUE(std::regex_search(
+        ReadFile(rec), std::regex(R"(^clock \d+\nidle \d+ \d+\n)", std::regex::multiline)));
+    EXPECT_EQ(HeadlessTrace(rec), trace);
+
+    UseWindowWithoutScreen();
+    const TRun watched = Run({"--windowed", "--script", rec.string(), "--trace", "-"});
+    EXPECT_EQ(watched.Code, 0) << watched.Err;
+    EXPECT_EQ(watched.Out, trace);
+
+    const TRun timed = Run({"--windowed", "--script", rec.string(), "--timedemo"});
+    EXPECT_EQ(timed.Code, 0) << timed.Err;
+    EXPECT_TRUE(std::regex_match(
+        timed.Out, std::regex(R"(timedemo: 90 frames, \d+\.\d{3} s, \d+\.\d frames/s\n)")))
+        << timed.Out;
+}
+
+TEST_F(SessionE2ETest, AScriptWatchedInTheWindowAndRecordedAgainKeepsItsTrace) {
+    const fs::path demo = LUMO_SOURCE_DIR "/demo/fall-and-restart.txt";
+    const std::string headless = HeadlessTrace(demo);
+    UseWindowWithoutScreen();
+    const fs::path rec = Dir / "again.txt";
+    const TRun r = Run({"--windowed", "--script", demo.string(), "--timedemo", "--record",
+                        rec.string(), "--trace", (Dir / "w.jsonl").string()});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(ReadFile(Dir / "w.jsonl"), headless);
+    EXPECT_EQ(HeadlessTrace(rec), headless);
+}
+
+TEST_F(SessionE2ETest, ARecordingThatCannotBeWrittenStopsBeforeAnythingStarts) {
+    const TRun r = Run({"--headless", "--frames", "5", "--record", (Dir / "no" / "r.txt").string(),
+                        "--trace", (Dir / "t.jsonl").string()});
+    EXPECT_EQ(r.Code, 2);
+    const std::vector<std::string> lines = Lines(r.Err);
+    ASSERT_EQ(lines.size(), 1u) << r.Err;
+    EXPECT_NE(lines[0].find("recording"), std::string::npos) << lines[0];
+    EXPECT_EQ(ReadFile(Dir / "t.jsonl"), "");
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#include "tests/session/SessionTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+std::ostream& operator<<(std::ostream& out, const TTurnSeen& t) {
+    return out << (t.Message ? "message " : "idle ") << t.Kind << "/" << t.Key << " at " << t.Ticks
+               << " epoch " << t.Epoch << (t.Available ? "" : " away");
+}
+
+TTurnSeen TakeTurn(IDisplayBackend& display) {
+    TMsg msg;
+    TTurnSeen t;
+    t.Message = display.PeekMessage(msg);
+    if (t.Message) {
+        t.Kind = msg.message;
+        t.Key = msg.wParam;
+    }
+    t.Ticks = display.TickCount();
+    t.Epoch = display.LossEpoch();
+    t.Available = display.DisplayAvailable();
+    return t;
+}
+
+std::vector<TTurnSeen> TakeAllTurns(IDisplayBackend& display, size_t limit) {
+    std::vector<TTurnSeen> turns;
+    while (turns.size() < limit) {
+        const TTurnSeen t = TakeTurn(display);
+        if (!t.Message && display.InputEnded())
+            break;
+        turns.push_back(t);
+    }
+    return turns;
+}
+
+TTempDir::TTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumosession-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        FDir = pattern;
+}
+
+TTempDir::~TTempDir() {
+    std::error_code ec;
+    if (!FDir.empty())
+        std::filesystem::remove_all(FDir, ec);
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
