@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/display/browser/BrowserKeys.h"
 #include "platform/display/PaletteLut.h"
+#include "platform/display/browser/BrowserKeys.h"
 #include "platform/rtl/Exceptions.h"
 
 // ---- The page's side ---------------------------------------------------------------------------
