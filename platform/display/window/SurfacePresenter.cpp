@@ -75,7 +75,9 @@ void TSurfacePresenter::Draw(SDL_Window* window, TChangeTracker& picture, bool i
         BuildSurfaceLut(picture.Palette(), s->format, FLut);
         FScaler.Configure(w, h, v.W, v.H);
     }
-    FillBars(s, v);
+    // The bars change only with the surface or the letterbox: a frame of changes leaves them.
+    if (full)
+        FillBars(s, v);
     auto* target = static_cast<uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(v.Y) * s->pitch +
                    static_cast<std::ptrdiff_t>(v.X) * 4;
     int rectCount = 0;
