@@ -66,10 +66,7 @@ class GameOnDesktopTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(FServer.Start(kScreenW, kScreenH, error)) << error;
-        setenv("DISPLAY", FServer.Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        ASSERT_TRUE(FServer.StartWindowManager(GetParam(), error)) << error;
+        ASSERT_TRUE(FServer.StartDesktop(kScreenW, kScreenH, GetParam(), error)) << error;
         FClient = std::make_unique<TX11Client>();
         ASSERT_TRUE(FClient->Ok());
         FErrorFile = testing::TempDir() + "lumojump-desktop-" + std::to_string(getpid()) + ".err";

@@ -38,12 +38,9 @@ class WindowManagerTest : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(FServer.Start(kScreenW, kScreenH, error)) << error;
-        setenv("DISPLAY", FServer.Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
+        ASSERT_TRUE(FServer.StartDesktop(kScreenW, kScreenH, GetParam(), error)) << error;
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("LUMO_RENDERER", "surface", 1);
-        ASSERT_TRUE(FServer.StartWindowManager(GetParam(), error)) << error;
         FClient = std::make_unique<TX11Client>();
         ASSERT_TRUE(FClient->Ok());
     }

@@ -91,6 +91,15 @@ bool TXvfbServer::Start(int width, int height, std::string& error) {
     return true;
 }
 
+bool TXvfbServer::StartDesktop(int width, int height, const std::string& manager,
+                               std::string& error) {
+    if (!Start(width, height, error))
+        return false;
+    setenv("DISPLAY", FDisplay.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    return StartWindowManager(manager, error);
+}
+
 bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error) {
     const std::string program = FindInPath(name);
     if (program.empty() || FPid <= 0) {

@@ -15,6 +15,10 @@ public:
     // has taken over; stopped with the server.
     bool StartWindowManager(const std::string& name, std::string& error);
 
+    // A desktop as players have it: the server, this process's DISPLAY pointed at it (and no
+    // Wayland), and the window manager Manager on it.
+    bool StartDesktop(int width, int height, const std::string& manager, std::string& error);
+
     static bool Installed();
 
 private:
