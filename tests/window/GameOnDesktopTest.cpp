@@ -70,6 +70,12 @@ protected:
         FClient = std::make_unique<TX11Client>();
         ASSERT_TRUE(FClient->Ok());
         FErrorFile = testing::TempDir() + "lumojump-desktop-" + std::to_string(getpid()) + ".err";
+        // A sanitizer build of the game: SDL's D-Bus client keeps a buffer for the life of the
+        // process, not the game's to free (the leak checker would turn exit 0 into 1).
+        FSuppressions =
+            testing::TempDir() + "lumojump-desktop-" + std::to_string(getpid()) + ".supp";
+        std::ofstream(FSuppressions) << "leak:libdbus-1.so\n";
+        setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + FSuppressions).c_str(), 1);
     }
 
     void TearDown() override {
@@ -78,6 +84,7 @@ protected:
             waitpid(FGame, nullptr, 0);
         }
         std::remove(FErrorFile.c_str());
+        std::remove(FSuppressions.c_str());
     }
 
     void StartGame(const std::vector<std::string>& args) {
@@ -143,6 +150,7 @@ protected:
     TXvfbServer FServer;
     std::unique_ptr<TX11Client> FClient;
     std::string FErrorFile;
+    std::string FSuppressions;
     pid_t FGame = -1;
 };
 
