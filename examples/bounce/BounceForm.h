@@ -1,0 +1,33 @@
+#pragma once
+// TBounceForm: balls bouncing in the screen's limits on the frame host. Space adds
+// a ball, up to kMaxBalls; Esc or F12 ends, as on every form of the host.
+#include <cstdint>
+
+#include "host/Lumoform.h"
+#include "sprite/DDSprite.h"
+
+class TBounceForm : public TLumoform {
+    LUMO_CLASS_INFO
+public:
+    static constexpr int32_t kMaxBalls = 16;
+
+    explicit TBounceForm(TComponent* AOwner);
+
+    // Set when the form definition is read.
+    TDDSprite* Ball1 = nullptr;
+    TDDSprite* Ball2 = nullptr;
+    TDDSprite* Ball3 = nullptr;
+
+    // The overlay: how many balls there are.
+    void UpdateStats() override;
+
+    // Published handlers, named in BounceForm.dfm.
+    void FormCreate(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+
+    void AddBall();
+};
+
+// The form the main program creates.
+extern TBounceForm* BounceForm;

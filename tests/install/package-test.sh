@@ -1,0 +1,30 @@
+#!/bin/sh
+# The frame host as a package: installed into a staging prefix, the example's sources alone in a
+# fresh folder build against it through find_package(Lumojump) and run headless; nothing of the
+# game is installed with it.
+# usage: package-test.sh BUILD_DIR SOURCE_DIR
+set -eu
+build=$1
+source=$2
+stage=$(mktemp -d "${TMPDIR:-/tmp}/lumopackage-XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+fail() {
+    echo "package-test: $*" >&2
+    exit 1
+}
+
+cmake --install "$build" --prefix "$stage/prefix" >/dev/null
+[ -f "$stage/prefix/include/lumojump/host/Lumoform.h" ] || fail "host/Lumoform.h not installed"
+[ ! -e "$stage/prefix/include/lumojump/game" ] || fail "the game's headers were installed"
+! ls "$stage/prefix/lib"*/liblumo_game.a >/dev/null 2>&1 || fail "the game's library was installed"
+
+cp -R "$source/examples/bounce" "$stage/bounce"
+launcher=""
+if command -v ccache >/dev/null 2>&1; then
+    launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
+cmake -S "$stage/bounce" -B "$stage/out" -G Ninja -DCMAKE_PREFIX_PATH="$stage/prefix" \
+    $launcher >"$stage/configure.log" 2>&1 || { cat "$stage/configure.log" >&2; fail "configure failed"; }
+cmake --build "$stage/out" >"$stage/build.log" 2>&1 || { cat "$stage/build.log" >&2; fail "build failed"; }
+sh "$source/tests/examples/bounce-test.sh" "$stage/out/bounce" || fail "the outside build misbehaves"
+echo "package-test: ok"
