@@ -67,7 +67,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The player's files only: the frame host's headers and libraries (component Development,
 # cmake/Package.cmake) are for developers and stay out of the game's package.
-set(CPACK_COMPONENTS_ALL Unspecified)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};lumojump;Unspecified;/")
 # The package carries the program without its debugging information, as Debian's own do.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
