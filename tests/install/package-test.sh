@@ -23,7 +23,13 @@ launcher=""
 if command -v ccache >/dev/null 2>&1; then
     launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
+# Libraries built with the sanitizers need them in the program that links them too.
+flags=""
+if grep -q '^LUMO_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+    flags="-fsanitize=address,undefined"
+fi
 cmake -S "$stage/bounce" -B "$stage/out" -G Ninja -DCMAKE_PREFIX_PATH="$stage/prefix" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
     $launcher >"$stage/configure.log" 2>&1 || { cat "$stage/configure.log" >&2; fail "configure failed"; }
 cmake --build "$stage/out" >"$stage/build.log" 2>&1 || { cat "$stage/build.log" >&2; fail "build failed"; }
 sh "$source/tests/examples/bounce-test.sh" "$stage/out/bounce" || fail "the outside build misbehaves"
