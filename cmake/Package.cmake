@@ -44,10 +44,13 @@ install(TARGETS ${LUMO_PACKAGE_TARGETS} EXPORT LumojumpTargets
 foreach(folder IN LISTS LUMO_PACKAGE_FOLDERS)
     if(folder STREQUAL "app")
         set(headers ${PROJECT_SOURCE_DIR}/app/CommandLine.h ${PROJECT_SOURCE_DIR}/app/Trace.h)
+    elseif(folder STREQUAL "platform/display/window")
+        # The backend's face only: its pieces hold SDL and Xlib, which stay inside the platform.
+        set(headers ${PROJECT_SOURCE_DIR}/${folder}/WindowDisplay.h
+            ${PROJECT_SOURCE_DIR}/${folder}/WindowOptions.h
+            ${PROJECT_SOURCE_DIR}/${folder}/PresentPath.h)
     else()
         file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
-        # Synthetic input for tests is not part of a game.
-        list(FILTER headers EXCLUDE REGEX "(WindowTestEvents|GamepadTestDevice)\\.h$")
     endif()
     install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumojump/${folder}
         COMPONENT Development)

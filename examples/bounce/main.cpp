@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         windowOptions.Fullscreen = !options.Windowed;
         windowOptions.Scale = static_cast<int32_t>(options.Scale);
         windowOptions.IntegerScaling = options.IntegerScaling;
+        windowOptions.Title = "Bounce";
         std::string error;
         display = TWindowDisplay::Open(windowOptions, error);
         if (!display)

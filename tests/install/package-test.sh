@@ -17,6 +17,12 @@ cmake --install "$build" --prefix "$stage/prefix" >/dev/null
 [ -f "$stage/prefix/include/lumojump/host/Lumoform.h" ] || fail "host/Lumoform.h not installed"
 [ ! -e "$stage/prefix/include/lumojump/game" ] || fail "the game's headers were installed"
 ! ls "$stage/prefix/lib"*/liblumo_game.a >/dev/null 2>&1 || fail "the game's library was installed"
+# Public headers include only public headers and the standard library: no SDL, no Xlib.
+headers="$stage/prefix/include/lumojump"
+missing=$(cd "$headers" && grep -rhoE '#include "[^"]+"' . | sed 's/^#include "//; s/"$//' |
+    sort -u | while read -r f; do [ -f "$f" ] || echo "$f"; done)
+[ -z "$missing" ] || fail "installed headers include headers that are not installed: $missing"
+! grep -rqE '#include <(SDL|X11/)' "$headers" || fail "an installed header includes SDL or Xlib"
 
 cp -R "$source/examples/bounce" "$stage/bounce"
 launcher=""

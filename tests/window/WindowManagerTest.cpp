@@ -49,6 +49,7 @@ protected:
         TWindowOptions options;
         options.Fullscreen = fullscreen;
         options.Scale = scale;
+        options.Title = FTitle;
         std::string error;
         std::unique_ptr<TWindowDisplay> d = TWindowDisplay::Open(options, error);
         EXPECT_NE(d, nullptr) << error;
@@ -57,7 +58,7 @@ protected:
 
     // The game's X window (the one named like the game that is on the screen).
     unsigned long GameWindow() {
-        for (unsigned long w : FClient->WindowsNamed("lumojump"))
+        for (unsigned long w : FClient->WindowsNamed(FTitle))
             if (FClient->Viewable(w))
                 return w;
         return 0;
@@ -85,6 +86,8 @@ protected:
 
     TXvfbServer FServer;
     std::unique_ptr<TX11Client> FClient;
+    // The title the windows are opened with and found by.
+    std::string FTitle = "lumojump";
 };
 
 // The focus juggling of the window manager while it makes the window full screen loses nothing,
@@ -212,9 +215,11 @@ TEST_P(WindowManagerTest, AWindowWithNothingPresentedIsBlack) {
 }
 
 // The error dialog takes the focus from the full-screen game and gives it back: nothing is
-// lost, the game is still full screen, and the message is on standard error too.
+// lost, the game is still full screen, and the message is on standard error too. Window, box
+// and message carry the title of the window's options (another game's here).
 TEST_P(WindowManagerTest, TheErrorDialogLosesNothing) {
     const TTestPicture pic;
+    FTitle = "Another game";
     auto d = Open(true);
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(StartFullScreen(*d, pic));
@@ -228,7 +233,7 @@ TEST_P(WindowManagerTest, TheErrorDialogLosesNothing) {
         std::this_thread::sleep_for(1000ms);
         TX11Client client;
         for (int i = 0; i < 300; ++i) {
-            for (unsigned long w : client.WindowsNamed("lumojump")) {
+            for (unsigned long w : client.WindowsNamed("Another game")) {
                 if (w != game && client.Viewable(w)) {
                     std::this_thread::sleep_for(500ms); // long enough for focus to settle
                     client.RequestClose(w);
@@ -242,7 +247,7 @@ TEST_P(WindowManagerTest, TheErrorDialogLosesNothing) {
     d->ShowErrorDialog("Something failed");
     const std::string err = testing::internal::GetCapturedStderr();
     player.join();
-    EXPECT_EQ(err, "lumojump: error: Something failed\n");
+    EXPECT_EQ(err, "Another game: error: Something failed\n");
     Pump(*d, 1000ms);
     EXPECT_TRUE(d->DisplayAvailable());
     EXPECT_EQ(d->LossEpoch(), 0u);

@@ -31,7 +31,6 @@ namespace {
 constexpr uint32_t kPictureBpp = 8;
 // A picture larger than this is not a display picture but a fault of the caller.
 constexpr int32_t kMaxPictureSide = 16384;
-constexpr const char* kTitle = "lumojump";
 constexpr const char* kIconFile = "lumojump-icon.bmp";
 constexpr const char* kHeadlessHint = "; use --headless to run without a display";
 
@@ -136,7 +135,8 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         Fullscreen.CreationPlace(Scale, flags, place);
         if (Path == TPresentPath::Gpu)
             flags |= SDL_WINDOW_OPENGL; // else the renderer makes the window again
-        Window.reset(SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h, flags));
+        Window.reset(
+            SDL_CreateWindow(Options.Title.c_str(), place.x, place.y, place.w, place.h, flags));
         if (!Window) {
             error = std::string("cannot open a window: ") + SDL_GetError() + kHeadlessHint;
             return false;
@@ -502,12 +502,13 @@ void TWindowDisplay::ShowErrorDialog(const std::string& message) {
     TImpl& d = *F;
     // Also on the terminal, where a player who started the game from one reads it after the
     // box has gone.
-    std::fprintf(stderr, "lumojump: error: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: error: %s\n", d.Options.Title.c_str(), message.c_str());
     std::fflush(stderr);
     // The box takes the focus: the game stays where it is under it and loses nothing.
     d.Loss.DialogShown();
     SDL_Window* parent = d.Shown ? d.Window.get() : nullptr;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, message.c_str(), parent);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, d.Options.Title.c_str(), message.c_str(),
+                             parent);
     SDL_PumpEvents();
     d.DialogEndTicks = SDL_GetTicks();
     if (d.Shown) {

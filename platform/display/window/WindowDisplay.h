@@ -28,7 +28,7 @@ public:
     void WaitMessage() override;
     HWND CreateWindowHandle() override;
     void ShowWindow(HWND) override;
-    // The window keeps the title "lumojump" whatever the form's caption.
+    // The window keeps the title of its options whatever the form's caption.
     void SetWindowTitle(const std::string&) override {}
     int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) override;
     int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override;
