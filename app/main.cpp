@@ -15,7 +15,6 @@
 #include "app/PngScreenshot.h"
 #include "app/Trace.h"
 #include "game/Form1.h"
-#include "platform/display/headless/FrameConvert.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
@@ -36,21 +35,6 @@ namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "lumojump: %s\n", message.c_str());
     return 2;
-}
-
-// The picture the display showed last, through its palette; empty (a black screenshot) before
-// the first.
-TFrame LastPicture(IDisplayBackend& display) {
-    TFrame frame;
-    TPresentedPicture p;
-    if (!display.PresentedPicture(p) || p.Pixels == nullptr || p.Palette == nullptr ||
-        p.Width <= 0 || p.Height <= 0)
-        return frame;
-    frame.Width = p.Width;
-    frame.Height = p.Height;
-    frame.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
-    ConvertPicture(p.Pixels, p.Width, p.Width, p.Height, p.Palette, frame.Pixels.data());
-    return frame;
 }
 
 } // namespace
@@ -233,7 +217,7 @@ int main(int argc, char** argv) {
         }
     } else if (bmpShot) {
         try {
-            WriteScreenshot(options.Screenshot, LastPicture(*display));
+            WriteScreenshot(options.Screenshot, PresentedFrame(*display));
         } catch (const Exception& e) {
             std::fprintf(stderr, "lumojump: %s\n", e.Message().c_str());
             if (result == 0)

@@ -9,7 +9,6 @@
 #include "BounceForm.h"
 #include "app/CommandLine.h"
 #include "app/Trace.h"
-#include "platform/display/headless/FrameConvert.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
@@ -24,20 +23,6 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// What the display showed last, as 24-bit pixels for the screenshot.
-TFrame LastPicture(IDisplayBackend& display) {
-    TFrame frame;
-    TPresentedPicture p;
-    if (!display.PresentedPicture(p) || p.Pixels == nullptr || p.Palette == nullptr ||
-        p.Width <= 0 || p.Height <= 0)
-        return frame;
-    frame.Width = p.Width;
-    frame.Height = p.Height;
-    frame.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
-    ConvertPicture(p.Pixels, p.Width, p.Width, p.Height, p.Palette, frame.Pixels.data());
-    return frame;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,8 +30,12 @@ int main(int argc, char** argv) {
     if (!parsed.Ok)
         return Fail(parsed.Error);
     const TCommandLine& options = parsed.Options;
-    if (options.Help || options.Version) {
-        std::fputs(HelpText().c_str(), stdout);
+    if (options.Help) {
+        std::fputs(HelpText().c_str(), stdout); // the game's text: the options are the same
+        return 0;
+    }
+    if (options.Version) {
+        std::fputs(("bounce, on the frame host of " + VersionText()).c_str(), stdout);
         return 0;
     }
     if (!options.Record.empty() || !options.DataDir.empty() || options.Timedemo)
@@ -99,7 +88,7 @@ int main(int argc, char** argv) {
         result = Fail("cannot write the trace");
     if (!options.Screenshot.empty()) {
         try {
-            WriteScreenshot(options.Screenshot, LastPicture(*display));
+            WriteScreenshot(options.Screenshot, PresentedFrame(*display));
         } catch (const Exception& e) {
             if (result == 0)
                 result = Fail(e.Message());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/display/headless/FrameConvert.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LittleEndian.h"
 
@@ -15,6 +16,19 @@ constexpr uint32_t kInfoHeaderSize = 40;
 constexpr int32_t kPixelsPerMetre = 3780; // 96 dots per inch
 
 } // namespace
+
+TFrame PresentedFrame(IDisplayBackend& display) {
+    TFrame frame;
+    TPresentedPicture p;
+    if (!display.PresentedPicture(p) || p.Pixels == nullptr || p.Palette == nullptr ||
+        p.Width <= 0 || p.Height <= 0)
+        return frame;
+    frame.Width = p.Width;
+    frame.Height = p.Height;
+    frame.Pixels.resize(static_cast<size_t>(p.Width) * static_cast<size_t>(p.Height));
+    ConvertPicture(p.Pixels, p.Width, p.Width, p.Height, p.Palette, frame.Pixels.data());
+    return frame;
+}
 
 std::vector<uint8_t> EncodeScreenshot(const TFrame& frame) {
     const bool blank = frame.Empty();

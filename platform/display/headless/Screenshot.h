@@ -14,6 +14,10 @@ constexpr int32_t kBlankScreenHeight = kDisplayHeight;
 // Larger pictures do not fit the file's 32-bit sizes comfortably and are refused.
 constexpr int32_t kMaxScreenshotSide = 16384;
 
+// The picture Display showed last, through its palette, as 32-bit pixels; an empty frame (a
+// black screenshot) before the first.
+TFrame PresentedFrame(IDisplayBackend& display);
+
 // The file's bytes for Frame (a black 640x480 picture for an empty frame). Raises
 // EInvalidOperation for a frame whose pixels do not match its size or that is too large.
 std::vector<uint8_t> EncodeScreenshot(const TFrame& frame);
