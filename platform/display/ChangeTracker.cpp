@@ -55,6 +55,16 @@ void TChangeTracker::Take(const uint8_t* pixels, int32_t pitch, int32_t width, i
         FBandCount = 0;
 }
 
+bool TChangeTracker::Presented(TPresentedPicture& picture) const {
+    if (!FHasPicture)
+        return false;
+    picture.Pixels = FPixels.data();
+    picture.Width = FWidth;
+    picture.Height = FHeight;
+    picture.Palette = FPalette;
+    return true;
+}
+
 void TChangeTracker::AddChange(int32_t y, int32_t x0, int32_t x1) {
     if (FBandCount > 0) {
         TSourceRect& last = FBands[static_cast<size_t>(FBandCount - 1)];
@@ -66,4 +76,21 @@ void TChangeTracker::AddChange(int32_t y, int32_t x0, int32_t x1) {
         }
     }
     FBands[static_cast<size_t>(FBandCount++)] = TSourceRect{x0, y, x1, y + 1};
+}
+
+void ConvertChanges(TChangeTracker& picture, const uint32_t (&lut)[256], uint32_t* out) {
+    const TSourceRect whole{0, 0, picture.Width(), picture.Height()};
+    const std::span<const TSourceRect> changed =
+        picture.NeedFull() ? std::span<const TSourceRect>(&whole, 1) : picture.Bands();
+    const size_t w = static_cast<size_t>(picture.Width());
+    for (const TSourceRect& band : changed) {
+        for (int32_t y = band.Y0; y < band.Y1; ++y) {
+            const size_t row = static_cast<size_t>(y) * w;
+            const uint8_t* src = picture.Pixels() + row;
+            uint32_t* dst = out + row;
+            for (int32_t x = band.X0; x < band.X1; ++x)
+                dst[x] = lut[src[x]];
+        }
+    }
+    picture.Drawn();
 }

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/display/DisplayBackend.h"
 #include "platform/display/SourceRect.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -28,6 +29,9 @@ public:
     int32_t Width() const { return FWidth; }
     int32_t Height() const { return FHeight; }
     const PALETTEENTRY* Palette() const { return FPalette; }
+    // The kept picture as a backend hands it out (IDisplayBackend::PresentedPicture); false
+    // before the first.
+    bool Presented(TPresentedPicture& picture) const;
 
     // Everything must be drawn anew: nothing drawn yet, a new palette or size, or the output
     // lost what it showed.
@@ -55,3 +59,8 @@ private:
     std::array<TSourceRect, kMaxBands> FBands{};
     int FBandCount = 0;
 };
+
+// Brings Out, a packed Width x Height copy of Picture in 32-bit pixels through Lut, up to date:
+// converts what changed since the picture was last drawn (all of it while NeedFull), then
+// marks the picture drawn. For an output that keeps its own full-size copy (the page's canvas).
+void ConvertChanges(TChangeTracker& picture, const uint32_t (&lut)[256], uint32_t* out);

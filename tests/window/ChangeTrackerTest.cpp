@@ -105,3 +105,40 @@ TEST(ChangeTracker, AFullDrawOwedSwallowsTheBands) {
 }
 
 } // namespace
+
+// The page's canvas keeps its own 32-bit copy and converts only what changed: after every
+// picture, whatever changed (a few pixels, more rows than there are bands, a new palette, a new
+// size), the copy equals a conversion of the whole picture.
+TEST(ChangeTracker, ConvertingTheChangesKeepsAFullCopyExact) {
+    TChangeTracker t;
+    std::vector<uint32_t> out;
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    TPicture p(37, 90);
+    for (int step = 0; step < 60; ++step) {
+        if (step == 40)
+            p = TPicture(41, 70); // a new size
+        const int changes = step % 10 == 9 ? 400 : static_cast<int>(next() % 6);
+        for (int i = 0; i < changes; ++i)
+            p.At(static_cast<int32_t>(next() % static_cast<uint32_t>(p.W)),
+                 static_cast<int32_t>(next() % static_cast<uint32_t>(p.H))) =
+                static_cast<uint8_t>(next());
+        if (step % 15 == 7)
+            p.Palette[next() % 256].peGreen = static_cast<uint8_t>(next()); // a new palette
+        p.Into(t);
+        uint32_t lut[256];
+        for (uint32_t i = 0; i < 256; ++i)
+            lut[i] = (uint32_t{p.Palette[i].peGreen} << 8) | i;
+        out.resize(static_cast<size_t>(p.W * p.H));
+        ConvertChanges(t, lut, out.data());
+        EXPECT_FALSE(t.NeedFull());
+        EXPECT_TRUE(Bands(t).empty());
+        for (int32_t y = 0; y < p.H; ++y)
+            for (int32_t x = 0; x < p.W; ++x)
+                ASSERT_EQ(out[static_cast<size_t>(y * p.W + x)], lut[p.At(x, y)])
+                    << "step " << step << " at " << x << "," << y;
+    }
+}

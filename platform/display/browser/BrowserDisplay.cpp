@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/directdraw/DirectDraw.h"
 #include "platform/display/PaletteLut.h"
+#include "platform/display/ScreenMode.h"
 #include "platform/display/browser/BrowserKeys.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -106,12 +108,8 @@ EM_JS(void, LumoBeep, (), {
 
 namespace {
 
-constexpr int32_t kPictureWidth = 640;
-constexpr int32_t kPictureHeight = 480;
-constexpr uint32_t kPictureBpp = 8;
+// A page's memory is small: 4096x4096 is 80 MB of indices and canvas pixels already.
 constexpr int32_t kMaxPictureSide = 4096;
-constexpr int32_t kInvalidModeResult = static_cast<int32_t>(0x88760F08u);
-constexpr uint32_t kVkSpace = 32;
 
 // Canvas pixels are the bytes R, G, B, A: on little-endian wasm that is red in the low byte.
 constexpr TChannelLayout kCanvasLayout{0, 8, 16, 0xFF000000u};
@@ -228,8 +226,8 @@ bool TBrowserDisplay::Key(bool down, uint32_t vk, LPARAM mods) {
 void TBrowserDisplay::Tap() {
     if (FDialogOpen)
         return;
-    Post(WM_KEYDOWN, kVkSpace, 0);
-    Post(WM_KEYUP, kVkSpace, 0);
+    Post(WM_KEYDOWN, VK_SPACE, 0);
+    Post(WM_KEYUP, VK_SPACE, 0);
 }
 
 void TBrowserDisplay::Visibility(bool hidden) {
@@ -266,49 +264,27 @@ void TBrowserDisplay::WaitMessage() {
 }
 
 int32_t TBrowserDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
-    const bool offered = width == static_cast<uint32_t>(kPictureWidth) &&
-                         height == static_cast<uint32_t>(kPictureHeight) && bpp == kPictureBpp;
-    return offered ? 0 : kInvalidModeResult;
+    return ScreenModeOffered(width, height, bpp) ? DD_OK : DDERR_INVALIDMODE;
 }
 
 void TBrowserDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                               const PALETTEENTRY* palette, bool wait) {
-    if (front == nullptr || palette == nullptr || width < 1 || height < 1 || pitch < width ||
-        width > kMaxPictureSide || height > kMaxPictureSide)
+    if (!PictureReadable(front, pitch, width, height, palette, kMaxPictureSide))
         throw EInvalidOperation("Present: the picture cannot be read");
-    const size_t w = static_cast<size_t>(width);
-    const size_t h = static_cast<size_t>(height);
-    if (width != FWidth || height != FHeight) {
-        FRgba.resize(w * h);
-        FIndices.resize(w * h);
-        FWidth = width;
-        FHeight = height;
-    }
-    std::memcpy(FPalette, palette, sizeof FPalette);
+    FPicture.Take(front, pitch, width, height, palette);
+    FRgba.resize(static_cast<size_t>(width) *
+                 static_cast<size_t>(height)); // allocates only when the size changes
     uint32_t lut[kPaletteSize];
-    BuildPaletteLut(palette, kCanvasLayout, lut);
-    for (size_t y = 0; y < h; ++y) {
-        const uint8_t* src = front + static_cast<std::ptrdiff_t>(y) * pitch;
-        uint8_t* indices = FIndices.data() + y * w;
-        uint32_t* dst = FRgba.data() + y * w;
-        std::memcpy(indices, src, w);
-        for (size_t x = 0; x < w; ++x)
-            dst[x] = lut[src[x]];
-    }
-    FHasFrame = true;
+    BuildPaletteLut(FPicture.Palette(), kCanvasLayout, lut);
+    // Only what changed is converted again; a new palette or size converts everything.
+    ConvertChanges(FPicture, lut, FRgba.data());
     LumoShowPicture(FRgba.data(), width, height);
     if (wait)
         LumoNextFrame();
 }
 
 bool TBrowserDisplay::PresentedPicture(TPresentedPicture& picture) {
-    if (!FHasFrame)
-        return false;
-    picture.Pixels = FIndices.data();
-    picture.Width = FWidth;
-    picture.Height = FHeight;
-    picture.Palette = FPalette;
-    return true;
+    return FPicture.Presented(picture);
 }
 
 void TBrowserDisplay::ShowErrorDialog(const std::string& message) {

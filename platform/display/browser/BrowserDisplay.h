@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/ChangeTracker.h"
 #include "platform/display/DisplayBackend.h"
 
 class TBrowserDisplay final : public IDisplayBackend {
@@ -61,10 +62,6 @@ private:
     uint32_t FEpoch = 0;
     bool FAvailable = true;
 
-    std::vector<uint32_t> FRgba;   // the canvas's pixels: R, G, B, A bytes
-    std::vector<uint8_t> FIndices; // the last picture before the palette, rows packed
-    PALETTEENTRY FPalette[256]{};
-    int32_t FWidth = 0;
-    int32_t FHeight = 0;
-    bool FHasFrame = false;
+    TChangeTracker FPicture;     // the last picture before the palette, and what changed in it
+    std::vector<uint32_t> FRgba; // the canvas's pixels: R, G, B, A bytes
 };

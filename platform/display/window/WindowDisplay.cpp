@@ -12,6 +12,7 @@
 
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/display/ChangeTracker.h"
+#include "platform/display/ScreenMode.h"
 #include "platform/display/window/Beeper.h"
 #include "platform/display/window/DisplayLoss.h"
 #include "platform/display/window/EventTranslator.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kPictureBpp = 8;
 // A picture larger than this is not a display picture but a fault of the caller.
 constexpr int32_t kMaxPictureSide = 16384;
 constexpr const char* kIconFile = "lumojump-icon.bmp";
@@ -451,15 +451,12 @@ int32_t TWindowDisplay::SetCooperativeLevel(HWND, uint32_t) {
 }
 
 int32_t TWindowDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
-    const bool offered = width == static_cast<uint32_t>(kDisplayWidth) &&
-                         height == static_cast<uint32_t>(kDisplayHeight) && bpp == kPictureBpp;
-    return offered ? DD_OK : DDERR_INVALIDMODE;
+    return ScreenModeOffered(width, height, bpp) ? DD_OK : DDERR_INVALIDMODE;
 }
 
 void TWindowDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                              const PALETTEENTRY* palette, bool wait) {
-    if (front == nullptr || palette == nullptr || width < 1 || height < 1 || pitch < width ||
-        width > kMaxPictureSide || height > kMaxPictureSide)
+    if (!PictureReadable(front, pitch, width, height, palette, kMaxPictureSide))
         throw EInvalidOperation("Present: the picture cannot be read");
     TImpl& d = *F;
     d.Picture.Take(front, pitch, width, height, palette);
@@ -478,14 +475,7 @@ void TWindowDisplay::FlipToGDISurface() {
 }
 
 bool TWindowDisplay::PresentedPicture(TPresentedPicture& picture) {
-    const TChangeTracker& kept = F->Picture;
-    if (!kept.HasPicture())
-        return false;
-    picture.Pixels = kept.Pixels();
-    picture.Width = kept.Width();
-    picture.Height = kept.Height();
-    picture.Palette = kept.Palette();
-    return true;
+    return F->Picture.Presented(picture);
 }
 
 uint32_t TWindowDisplay::LossEpoch() {
