@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 std::ostream& operator<<(std::ostream& out, const TTurnSeen& t) {
     return out << (t.Message ? "message " : "idle ") << t.Kind << "/" << t.Key << " at " << t.Ticks
@@ -45,11 +43,4 @@ TTempDir::~TTempDir() {
     std::error_code ec;
     if (!FDir.empty())
         std::filesystem::remove_all(FDir, ec);
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }

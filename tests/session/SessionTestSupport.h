@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
+#include "tests/support/TextFile.h"
 
 struct TTurnSeen {
     bool Message = false;
@@ -34,5 +35,3 @@ public:
 private:
     std::string FDir;
 };
-
-std::string ReadText(const std::string& path);
