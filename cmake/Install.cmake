@@ -39,6 +39,9 @@ else()
     message(WARNING "help2man or gzip not found: no man page is built or installed")
 endif()
 
+# The player's files are the component Game: `cmake --install build --component Game` installs
+# them without the frame host's development files.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Game)
 install(TARGETS lumojump RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_BINARY_DIR}/back2.bmp ${CMAKE_BINARY_DIR}/lumojump-icon.bmp
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lumojump)
@@ -67,7 +70,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The player's files only: the frame host's headers and libraries (component Development,
 # cmake/Package.cmake) are for developers and stay out of the game's package.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};lumojump;Unspecified;/")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};lumojump;Game;/")
 # The package carries the program without its debugging information, as Debian's own do.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
