@@ -39,4 +39,32 @@ cmake -S "$stage/bounce" -B "$stage/out" -G Ninja -DCMAKE_PREFIX_PATH="$stage/pr
     $launcher >"$stage/configure.log" 2>&1 || { cat "$stage/configure.log" >&2; fail "configure failed"; }
 cmake --build "$stage/out" >"$stage/build.log" 2>&1 || { cat "$stage/build.log" >&2; fail "build failed"; }
 sh "$source/tests/examples/bounce-test.sh" "$stage/out/bounce" || fail "the outside build misbehaves"
+
+# Lumojump::host alone brings everything the host needs: a form made on the in-memory display.
+mkdir "$stage/hostonly"
+cat >"$stage/hostonly/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(hostonly LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(Lumojump REQUIRED)
+add_executable(hostonly main.cpp)
+target_link_libraries(hostonly PRIVATE Lumojump::host)
+CMAKE
+cat >"$stage/hostonly/main.cpp" <<'CPP'
+#include "host/Lumoform.h"
+#include "platform/forms/Application.h"
+
+int main() {
+    return RunMain([] {
+        Application->Initialize();
+        TLumoform* form = nullptr;
+        Application->CreateForm(form);
+    });
+}
+CPP
+cmake -S "$stage/hostonly" -B "$stage/hostonly-out" -G Ninja -DCMAKE_PREFIX_PATH="$stage/prefix" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" \
+    $launcher >"$stage/configure.log" 2>&1 || { cat "$stage/configure.log" >&2; fail "configure failed (host only)"; }
+cmake --build "$stage/hostonly-out" >"$stage/build.log" 2>&1 || { cat "$stage/build.log" >&2; fail "a program on Lumojump::host alone does not build"; }
+"$stage/hostonly-out/hostonly" || fail "a program on Lumojump::host alone fails"
 echo "package-test: ok"
