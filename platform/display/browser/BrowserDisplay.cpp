@@ -263,6 +263,10 @@ void TBrowserDisplay::WaitMessage() {
         LumoNextFrame();
 }
 
+int32_t TBrowserDisplay::SetCooperativeLevel(HWND, uint32_t) {
+    return DD_OK;
+}
+
 int32_t TBrowserDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
     return ScreenModeOffered(width, height, bpp) ? DD_OK : DDERR_INVALIDMODE;
 }

@@ -26,7 +26,7 @@ public:
     // Yields to the browser until a message waits.
     void WaitMessage() override;
     HWND CreateWindowHandle() override { return kHandle; }
-    int32_t SetCooperativeLevel(HWND, uint32_t) override { return 0; }
+    int32_t SetCooperativeLevel(HWND, uint32_t) override;
     int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override;
     // Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
     // below 1 or above 4096, a pitch below the width).

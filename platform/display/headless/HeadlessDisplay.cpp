@@ -32,8 +32,7 @@ bool THeadlessDisplay::PeekMessage(TMsg& msg) {
 }
 
 void THeadlessDisplay::Lose() {
-    ++FState.Epoch;
-    FState.Available = false;
+    FState.Lose();
 }
 
 void THeadlessDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,

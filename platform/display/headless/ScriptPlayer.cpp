@@ -10,11 +10,10 @@ TScriptTurn TScriptPlayer::Next(TScriptState& state, HWND window, TMsg& msg, uin
             state.Ticks = c.Value;
             break;
         case TScriptOp::Lose:
-            ++state.Epoch;
-            state.Available = false;
+            state.Lose();
             break;
         case TScriptOp::Regain:
-            state.Available = true;
+            state.Regain();
             break;
         case TScriptOp::Idle:
             if (FTurnsDone < c.Value) {

@@ -16,6 +16,12 @@ struct TScriptState {
     uint32_t Ticks = kHeadlessStartTicks;
     uint32_t Epoch = 0; // changes with every lose
     bool Available = true;
+
+    void Lose() {
+        ++Epoch;
+        Available = false;
+    }
+    void Regain() { Available = true; }
 };
 
 enum class TScriptTurn : uint8_t { Idle, Message, End };
@@ -32,7 +38,6 @@ public:
 
     // The line of the command last carried out (0 before the first).
     uint32_t Line() const { return FLine; }
-    const TScript& Script() const { return FScript; }
 
 private:
     TScript FScript;

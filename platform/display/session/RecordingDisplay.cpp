@@ -24,10 +24,10 @@ TRecordingDisplay::Open(IDisplayBackend& inner, const std::string& path, std::st
 }
 
 TRecordingDisplay::TRecordingDisplay(IDisplayBackend& inner, std::unique_ptr<TRecordFile> file)
-    : TForwardingDisplay(inner), FFile(std::move(file)), FTicks(inner.TickCount()),
+    : TForwardingDisplay(inner), FFile(std::move(file)), FState{inner.TickCount(), 0, true},
       FInnerEpoch(inner.LossEpoch()), FLastFlush(std::chrono::steady_clock::now()) {
     FFile->Append("# lumojump session; replay: lumojump --headless --script FILE\nclock ");
-    FFile->AppendNumber(FTicks);
+    FFile->AppendNumber(FState.Ticks);
     FFile->Append("\n");
     FollowLoss();
 }
@@ -48,8 +48,8 @@ bool TRecordingDisplay::PeekMessage(TMsg& msg) {
     if (!got && FInner.InputEnded())
         return false;
     const uint32_t now = FInner.TickCount();
-    const uint32_t step = now - FTicks; // unsigned: right across the counter's wrap
-    FTicks = now;
+    const uint32_t step = now - FState.Ticks; // unsigned: right across the counter's wrap
+    FState.Ticks = now;
     FollowLoss();
     bool flushNow = false;
     if (got) {
@@ -82,12 +82,12 @@ void TRecordingDisplay::FollowLoss() {
     for (uint32_t i = 0; i < losses; ++i)
         WriteLose();
     const bool available = FInner.DisplayAvailable();
-    if (available == FAvailable)
+    if (available == FState.Available)
         return;
     if (available) {
         WriteIdleRun();
         FFile->Append("regain\n");
-        FAvailable = true;
+        FState.Regain();
     } else {
         WriteLose();
     }
@@ -96,8 +96,7 @@ void TRecordingDisplay::FollowLoss() {
 void TRecordingDisplay::WriteLose() {
     WriteIdleRun();
     FFile->Append("lose\n");
-    ++FEpoch;
-    FAvailable = false;
+    FState.Lose();
 }
 
 void TRecordingDisplay::WriteIdleRun() {

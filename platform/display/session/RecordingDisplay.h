@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/display/ForwardingDisplay.h"
+#include "platform/display/headless/ScriptPlayer.h"
 #include "platform/display/session/RecordFile.h"
 
 class TRecordingDisplay final : public TForwardingDisplay {
@@ -32,12 +33,12 @@ public:
     const TRecordFile& File() const { return *FFile; }
 
     // The clock as it was when the turn began.
-    uint32_t TickCount() override { return FTicks; }
+    uint32_t TickCount() override { return FState.Ticks; }
     bool PeekMessage(TMsg& msg) override;
     // The loss state as the script says it: it changes only at the turns where lose and regain
     // were written.
-    uint32_t LossEpoch() override { return FEpoch; }
-    bool DisplayAvailable() override { return FAvailable; }
+    uint32_t LossEpoch() override { return FState.Epoch; }
+    bool DisplayAvailable() override { return FState.Available; }
 
 private:
     TRecordingDisplay(IDisplayBackend& inner, std::unique_ptr<TRecordFile> file);
@@ -48,11 +49,9 @@ private:
     void WriteMessage(const TMsg& msg, uint32_t step);
 
     std::unique_ptr<TRecordFile> FFile;
-    uint32_t FTicks = 0;
-
+    // The clock and the loss state as the script written so far makes them.
+    TScriptState FState;
     uint32_t FInnerEpoch = 0;
-    uint32_t FEpoch = 0;
-    bool FAvailable = true;
 
     // Idle turns not written yet: Count turns of Step milliseconds each.
     uint32_t FIdleCount = 0;

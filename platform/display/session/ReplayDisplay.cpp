@@ -56,7 +56,7 @@ bool TReplayDisplay::PlayerQuits() {
     bool quit = false;
     while (FInner.PeekMessage(m)) {
         if (m.message == WM_CLOSE ||
-            (m.message == WM_KEYDOWN && (m.wParam == 27 || m.wParam == 123)))
+            (m.message == WM_KEYDOWN && (m.wParam == VK_ESCAPE || m.wParam == VK_F12)))
             quit = true;
     }
     return quit;

@@ -44,7 +44,6 @@ public:
     void ShowErrorDialog(const std::string& message) override;
 
     // The script line the last turn came from (0 before the first).
-    uint32_t ScriptLine() const { return FPlayer.Line(); }
 
 private:
     // Takes every message the window has; true when the player asked to quit.

@@ -31,7 +31,6 @@ public:
     // Our dialog is up; when it has gone, the window may or may not have the focus again.
     void DialogShown();
     void DialogGone(bool focused);
-    bool DialogUp() const { return FDialogUp; }
 
 private:
     bool Lose();

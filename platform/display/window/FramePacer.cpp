@@ -51,9 +51,7 @@ void TVsyncCheck::Sample(int64_t nowNs) {
 
 void TPresentPacing::Start(int32_t refreshHz, bool vsyncClaimed) {
     FVsyncClaimed = vsyncClaimed;
-    SetRefresh(refreshHz);
-    if (FVsyncClaimed)
-        FVsync.Start(FPacer.Period());
+    SetRefresh(refreshHz); // starts the vsync check when vsync is claimed
 }
 
 void TPresentPacing::SetRefresh(int32_t refreshHz) {

@@ -117,9 +117,9 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         const int32_t fits = DefaultWindowScale(usable.w, usable.h, kDisplayWidth, kDisplayHeight);
         Scale = Options.Scale != 0 ? Options.Scale : fits;
         if (Scale > fits && usable.w > 0 && usable.h > 0) {
-            std::fprintf(stderr,
-                         "lumojump: window scale %d does not fit the desktop (%dx%d); using %d\n",
-                         static_cast<int>(Scale), usable.w, usable.h, static_cast<int>(fits));
+            std::fprintf(stderr, "%s: window scale %d does not fit the desktop (%dx%d); using %d\n",
+                         Options.Title.c_str(), static_cast<int>(Scale), usable.w, usable.h,
+                         static_cast<int>(fits));
             Scale = fits;
         }
     }
@@ -223,6 +223,8 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
 
     // Confirms a focus loss whose settling time is over; true when the display was lost now.
     bool ConfirmFocusLoss() {
+        if (Loss.CheckAt() == 0)
+            return false; // no focus loss waits for confirming: spare the clock and SDL
         if (!Loss.Confirm(MonotonicNs(), Fullscreen.On(), FocusedAndShown()))
             return false;
         Lost();
