@@ -19,8 +19,6 @@ public:
     // False with Error (one line) when it could not be written; the old file then stays.
     bool Record(int32_t Score, std::string& Error);
 
-    const std::string& FilePath() const { return FPath; }
-
 private:
     // What the file holds now (0 when there is none); false after moving a bad file aside.
     bool ReadCurrent(int32_t& Value, std::string& Warning);

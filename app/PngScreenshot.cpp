@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t kBlankWidth = 640;
-constexpr int32_t kBlankHeight = 480;
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -42,10 +39,10 @@ bool WritePngScreenshot(const std::string& Path, IDisplayBackend& Display, std::
         picture.Height = shown.Height;
         picture.Palette = shown.Palette;
     } else {
-        blank.assign(static_cast<size_t>(kBlankWidth) * kBlankHeight, 0);
+        blank.assign(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0);
         picture.Pixels = blank.data();
-        picture.Width = kBlankWidth;
-        picture.Height = kBlankHeight;
+        picture.Width = kDisplayWidth;
+        picture.Height = kDisplayHeight;
         picture.Palette = kBlack;
     }
     picture.Pitch = static_cast<size_t>(picture.Width > 0 ? picture.Width : 0);

@@ -73,3 +73,12 @@ bool TFrameTrace::Finish(int& Error) {
     Error = FError;
     return FError == 0;
 }
+
+bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error) {
+    bool written = Trace.Finish(Error);
+    if (Out != nullptr && Out != stdout && std::fclose(Out) != 0 && written) {
+        written = false;
+        Error = errno;
+    }
+    return written;
+}

@@ -28,3 +28,7 @@ private:
     int FError = 0; // errno of the first failed write
     std::string FLine;
 };
+
+// Finishes Trace and closes Out, its file, unless that is standard output or null. False when a
+// line or the close failed; Error then holds the reason.
+[[nodiscard]] bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error);

@@ -1,7 +1,6 @@
 // The main program: reads the command line, opens the display (a window, the page's canvas when
 // built for the web, or the headless one), creates the game form as the main form and runs the
 // application.
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -196,12 +195,7 @@ int main(int argc, char** argv) {
     // written does: a checker reading it must not take a cut trace for a whole one.
     int result = code;
     int traceError = 0;
-    bool traceWritten = trace.Finish(traceError);
-    if (traceOut != nullptr && traceOut != stdout && std::fclose(traceOut) != 0 && traceWritten) {
-        traceWritten = false;
-        traceError = errno;
-    }
-    if (!traceWritten) {
+    if (!CloseTrace(trace, traceOut, traceError)) {
         std::fprintf(stderr, "lumojump: cannot write the trace %s: %s\n",
                      options.Trace == "-" ? "to standard output" : options.Trace.c_str(),
                      std::strerror(traceError));

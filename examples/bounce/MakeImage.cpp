@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/rtl/LittleEndian.h"
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -14,16 +16,6 @@ constexpr int kCells = 4;
 constexpr uint8_t kKey = 1;
 constexpr int kSky = 16;  // 64 shades of blue from here, top to bottom of the background
 constexpr int kBall = 96; // 32 shades of orange from here, rim to centre
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v & 0xFFu));
-    out.push_back(static_cast<uint8_t>((v >> 8) & 0xFFu));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFFu);
-    Put16(out, v >> 16);
-}
 
 } // namespace
 
@@ -74,20 +66,20 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, offset + imageSize);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, kWidth);
-    Put32(out, kHeight); // positive: rows bottom-up
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0); // no compression
-    Put32(out, imageSize);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 256);
-    Put32(out, 0);
+    le::Append32(out, offset + imageSize);
+    le::Append32(out, 0);
+    le::Append32(out, offset);
+    le::Append32(out, 40);
+    le::Append32(out, kWidth);
+    le::Append32(out, kHeight); // positive: rows bottom-up
+    le::Append16(out, 1);
+    le::Append16(out, 8);
+    le::Append32(out, 0); // no compression
+    le::Append32(out, imageSize);
+    le::Append32(out, 2835);
+    le::Append32(out, 2835);
+    le::Append32(out, 256);
+    le::Append32(out, 0);
     out.insert(out.end(), palette.begin(), palette.end());
     for (int y = kHeight - 1; y >= 0; --y) {
         const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * kWidth;

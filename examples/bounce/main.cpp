@@ -2,6 +2,7 @@
 // --screenshot as .bmp, the window options), the display it asks for, and the form run as the
 // main form.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,10 +83,8 @@ int main(int argc, char** argv) {
         Application->Run();
     });
     int traceError = 0;
-    if ((!trace.Finish(traceError) ||
-         (traceOut != nullptr && traceOut != stdout && std::fclose(traceOut) != 0)) &&
-        result == 0)
-        result = Fail("cannot write the trace");
+    if (!CloseTrace(trace, traceOut, traceError) && result == 0)
+        result = Fail(std::string("cannot write the trace: ") + std::strerror(traceError));
     if (!options.Screenshot.empty()) {
         try {
             WriteScreenshot(options.Screenshot, PresentedFrame(*display));
