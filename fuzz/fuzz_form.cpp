@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const TFormObject root = ParseFormDefinition(text, "fuzz.dfm");
         Check(root.Line >= 1, "root line");
-        Check(Depth(root) <= 64, "nesting past the limit");
+        Check(Depth(root) <= kMaxFormNesting, "nesting past the limit");
     } catch (const EReadError& e) {
         Check(e.Message().starts_with("fuzz.dfm:"), "error message does not name the file");
     }

@@ -11,8 +11,6 @@
 
 namespace {
 
-// Far deeper than any real form, far shallower than the stack allows even under a sanitizer.
-constexpr int kMaxFormNesting = 64;
 constexpr uint32_t kMaxCharacterCode = 0x10FFFF;
 
 // Digits, a point and an exponent, as the scanner took them, read as from_chars reads them: the

@@ -34,5 +34,9 @@ struct TFormObject {
     std::vector<TFormObject> Children;
 };
 
+// How deep objects may nest, the root counting as 1: far deeper than any real form, far
+// shallower than the stack allows even under a sanitizer.
+constexpr int kMaxFormNesting = 64;
+
 // Parses one definition: exactly one root object and nothing after it.
 TFormObject ParseFormDefinition(std::string_view Text, std::string_view FileName);

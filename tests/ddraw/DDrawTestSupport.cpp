@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include "ddraw/Palette.h"
-#include "platform/display/DisplayBackend.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Resources.h"
 
 void DDrawTest::SetUp() {

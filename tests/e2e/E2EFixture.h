@@ -9,29 +9,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/TextFile.h"
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 
 inline const char* const kExe = LUMOJUMP_EXE;
-
-inline std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -92,14 +81,14 @@ protected:
         }
         r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         if (fs::is_regular_file(out)) // not a device such as /dev/full, which never ends
-            r.Out = ReadFile(out);
-        r.Err = ReadFile(err);
+            r.Out = ReadText(out);
+        r.Err = ReadText(err);
         return r;
     }
 
     fs::path Script(const std::string& name, const std::string& text) {
         const fs::path p = Dir / name;
-        WriteFile(p, text);
+        WriteText(p, text);
         return p;
     }
 

@@ -2,16 +2,9 @@
 // line and exit codes out.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,8 +84,8 @@ TEST_F(E2ETest, AScriptedRunWritesOneWellFormedLinePerFrameTheSameEveryTime) {
         ASSERT_EQ(0, r.Code) << r.Err;
         EXPECT_EQ("", r.Out);
         EXPECT_EQ("", r.Err);
-        traces[i] = ReadFile(trace);
-        shots[i] = ReadFile(shot);
+        traces[i] = ReadText(trace);
+        shots[i] = ReadText(shot);
     }
     EXPECT_TRUE(traces[0] == traces[1]);
     EXPECT_TRUE(shots[0] == shots[1]);
@@ -141,7 +134,7 @@ TEST_F(E2ETest, TheScreenshotIsA24BitPictureOfTheScreen) {
     const fs::path shot = Dir / "shot.bmp";
     const TRun r = Run({"--headless", "--frames", "3", "--screenshot", shot.string()});
     ASSERT_EQ(0, r.Code) << r.Err;
-    const std::string b = ReadFile(shot);
+    const std::string b = ReadText(shot);
     ASSERT_EQ(size_t{54 + 640 * 480 * 3}, b.size());
     auto u16 = [&](size_t at) {
         return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) |
@@ -289,7 +282,7 @@ TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
     const fs::path built = fs::path(kExe).parent_path();
     const fs::path exe = Dir / "lumojump";
     fs::copy_file(kExe, exe);
-    const std::string image = ReadFile(built / "back2.bmp");
+    const std::string image = ReadText(built / "back2.bmp");
     ASSERT_GT(image.size(), 1078u);
     const fs::path script = Script("s.txt", "idle 3\nkey space\n");
     struct {
@@ -307,7 +300,7 @@ TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
         SCOPED_TRACE(c.Name);
         fs::remove(Dir / "back2.bmp");
         if (!c.Bytes.empty())
-            WriteFile(Dir / "back2.bmp", c.Bytes);
+            WriteText(Dir / "back2.bmp", c.Bytes);
         const fs::path shot = Dir / "shot.bmp";
         const TRun r = Run({"--headless", "--script", script.string(), "--trace", "-",
                             "--screenshot", shot.string()},
@@ -315,7 +308,7 @@ TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
         EXPECT_EQ(0, r.Code);
         EXPECT_EQ(c.Error, r.Err);
         EXPECT_EQ("", r.Out); // no frame was drawn
-        const std::string b = ReadFile(shot);
+        const std::string b = ReadText(shot);
         ASSERT_EQ(size_t{54 + 640 * 480 * 3}, b.size());
         EXPECT_EQ(std::string(640 * 480 * 3, '\0'), b.substr(54)); // black
     }

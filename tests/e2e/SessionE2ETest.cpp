@@ -52,10 +52,10 @@ TEST_F(SessionE2ETest, AWindowSessionReplaysHeadlessAndInTheWindowToItsTrace) {
     const TRun played =
         Run({"--windowed", "--frames", "90", "--record", rec.string(), "--trace", live.string()});
     ASSERT_EQ(played.Code, 0) << played.Err;
-    const std::string trace = ReadFile(live);
+    const std::string trace = ReadText(live);
     ASSERT_EQ(Lines(trace).size(), 90u);
     EXPECT_TRUE(std::regex_search(
-        ReadFile(rec), std::regex(R"(^clock \d+\nidle \d+ \d+\n)", std::regex::multiline)));
+        ReadText(rec), std::regex(R"(^clock \d+\nidle \d+ \d+\n)", std::regex::multiline)));
     EXPECT_EQ(HeadlessTrace(rec), trace);
 
     UseWindowWithoutScreen();
@@ -78,7 +78,7 @@ TEST_F(SessionE2ETest, AScriptWatchedInTheWindowAndRecordedAgainKeepsItsTrace) {
     const TRun r = Run({"--windowed", "--script", demo.string(), "--timedemo", "--record",
                         rec.string(), "--trace", (Dir / "w.jsonl").string()});
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(ReadFile(Dir / "w.jsonl"), headless);
+    EXPECT_EQ(ReadText(Dir / "w.jsonl"), headless);
     EXPECT_EQ(HeadlessTrace(rec), headless);
 }
 
@@ -89,7 +89,7 @@ TEST_F(SessionE2ETest, ARecordingThatCannotBeWrittenStopsBeforeAnythingStarts) {
     const std::vector<std::string> lines = Lines(r.Err);
     ASSERT_EQ(lines.size(), 1u) << r.Err;
     EXPECT_NE(lines[0].find("recording"), std::string::npos) << lines[0];
-    EXPECT_EQ(ReadFile(Dir / "t.jsonl"), "");
+    EXPECT_EQ(ReadText(Dir / "t.jsonl"), "");
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "HostSprites.dfm.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/rtl/Published.h"
 
 // ---- The test image -----------------------------------------------------------------------------

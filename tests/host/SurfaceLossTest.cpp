@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/DeviceContext.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {

@@ -15,14 +15,18 @@ size_t At(const TPixelTarget& t, int32_t x, int32_t y) {
 std::vector<uint8_t> ReadSurface(IDirectDrawSurface* Surface) {
     std::vector<uint8_t> out;
     HDC dc = nullptr;
-    if (Surface == nullptr || Surface->GetDC(&dc) != DD_OK || dc == nullptr)
+    if (Surface == nullptr)
         return out;
+    if (Surface->GetDC(&dc) != DD_OK || dc == nullptr) {
+        ADD_FAILURE() << "the surface's pixels cannot be read (GetDC failed)";
+        return out;
+    }
     const TPixelTarget& t = dc->Target();
     out.reserve(static_cast<size_t>(t.Width) * static_cast<size_t>(t.Height));
     for (int32_t y = 0; y < t.Height; ++y)
         for (int32_t x = 0; x < t.Width; ++x)
             out.push_back(t.Pixels[At(t, x, y)]);
-    Surface->ReleaseDC(dc);
+    EXPECT_EQ(DD_OK, Surface->ReleaseDC(dc));
     return out;
 }
 

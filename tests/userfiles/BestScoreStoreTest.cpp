@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteText(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     std::error_code ec;

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "platform/display/window/X11Desktop.h"
+#include "tests/support/TextFile.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
@@ -114,10 +114,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     }
 
-    std::string ErrorOutput() const {
-        std::ifstream in(FErrorFile);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string ErrorOutput() const { return ReadText(FErrorFile); }
 
     std::vector<unsigned long> VisibleGameWindows() {
         std::vector<unsigned long> shown;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include "platform/display/session/RecordingDisplay.h"
 #include "platform/display/window/GamepadTestDevice.h"
 #include "platform/display/window/WindowDisplay.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -181,9 +181,7 @@ TEST_F(GamepadTest, ARecordingKeepsThePressesAsTheKeysTheyStandFor) {
         EXPECT_EQ(Turns(*rec, std::chrono::seconds(2), 1).size(), 1u);
     }
     rec->Finish();
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::istringstream text(ReadText(file));
     std::filesystem::remove(file);
     std::string keys;
     for (std::string line; std::getline(text, line);)

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/resource.h>
@@ -15,7 +14,6 @@
 #include "platform/display/window/NearestScaler.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/display/window/WindowTestEvents.h"
-#include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tests/window/XvfbServer.h"
