@@ -16,6 +16,8 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kPaletteBytes = 256 * 4;
+constexpr uint32_t kCoreHeaderSize = 12;
+constexpr size_t kLargestHeaderSize = 124;
 
 struct TInfoHeader {
     int32_t biSize = 0;
@@ -83,6 +85,35 @@ void ApplyFileReads(const uint8_t* info, bool infoComplete, const uint8_t* table
         std::swap(entries[j].peRed, entries[j].peBlue);
 }
 
+// The header sizes other than 40 that a Windows bitmap can have: the OS/2 core header, the info
+// header with masks (52, 56), OS/2's second header (64), V4 and V5. Today's tools write them
+// (ImageMagick and GIMP the V4/V5 ones), so their colour table is taken where it lies, right
+// after the header.
+bool TableAfterHeader(uint32_t size) {
+    return size == kCoreHeaderSize || size == 52 || size == 56 || size == 64 || size == 108 ||
+           size == 124;
+}
+
+// Such a file's table: n entries as counted for any header (a core header has no biClrUsed and
+// 3-byte entries), as many of them as the file holds; the rest of the buffer is left as it was.
+void ApplyTableAfterHeader(const uint8_t* info, size_t infoBytes, uint32_t headerSize,
+                           TPaletteEntries& entries) {
+    if (infoBytes < headerSize)
+        return;
+    const bool core = headerSize == kCoreHeaderSize;
+    TInfoHeader h;
+    h.biBitCount = le::Read16(info + (core ? 10 : 14));
+    h.biClrUsed = core ? 0 : le::Read32(info + 32);
+    if (h.biBitCount > 8)
+        return;
+    const size_t entrySize = core ? 3 : 4;
+    const size_t n = std::min(ColourCount(h), (infoBytes - headerSize) / entrySize);
+    for (size_t j = 0; j < n; ++j) {
+        const uint8_t* q = info + headerSize + entrySize * j;
+        entries[j] = PALETTEENTRY{q[2], q[1], q[0], core ? uint8_t{0} : q[3]};
+    }
+}
+
 } // namespace
 
 TPaletteEntries DefaultPalette() {
@@ -92,6 +123,16 @@ TPaletteEntries DefaultPalette() {
 }
 
 void PaletteFromFileBytes(const uint8_t* data, size_t size, TPaletteEntries& entries) {
+    if (size >= kFileHeaderSize + 4) {
+        const uint32_t headerSize = le::Read32(data + kFileHeaderSize);
+        if (TableAfterHeader(headerSize)) {
+            const size_t infoBytes =
+                std::min(size, kFileHeaderSize + kLargestHeaderSize + kPaletteBytes) -
+                kFileHeaderSize;
+            ApplyTableAfterHeader(data + kFileHeaderSize, infoBytes, headerSize, entries);
+            return;
+        }
+    }
     // Cleared before the reads, so a file too short for its headers takes no entry from them.
     uint8_t header[kFileHeaderSize] = {};
     uint8_t info[kInfoHeaderSize] = {};
@@ -116,15 +157,13 @@ IDirectDrawPalette* LoadPalette(IDirectDraw* DirectDraw, const std::string& File
         if (HRSRC resource = FindResourceA(nullptr, FileName.c_str(), RT_BITMAP)) {
             FromResource(resource, entries);
         } else {
-            // The three reads land one after the other, as the bytes lie in the file; a short
-            // read means the file ended, so the later ones deliver nothing.
-            uint8_t bytes[kFileHeaderSize + kInfoHeaderSize + kPaletteBytes];
+            // As much of the file's start as the largest header and a whole table take; a
+            // 40-byte header reads the first 14 + 40 + 1024 of these bytes as it always did.
+            uint8_t bytes[kFileHeaderSize + kLargestHeaderSize + kPaletteBytes];
             size_t got = 0;
             {
                 TFileStream stream(FileName, fmOpenRead | fmShareCompat);
-                got += stream.Read(bytes, kFileHeaderSize);
-                got += stream.Read(bytes + got, kInfoHeaderSize);
-                got += stream.Read(bytes + got, kPaletteBytes);
+                got = stream.Read(bytes, sizeof bytes);
             }
             PaletteFromFileBytes(bytes, got, entries);
         }

@@ -1,7 +1,8 @@
 // libFuzzer target: palette building from a BMP file's bytes, and from the same bytes after the
 // 14-byte file header as a bitmap resource through LoadPalette. Besides crashes it checks that
-// a file's entries are exactly its bytes, converted where its header says, and a resource's
-// every entry the default or made from the bytes of its table.
+// a file's entries are exactly its bytes (converted where its header says; from the table after
+// the header for the other header sizes), and a resource's every entry the default or made from
+// the bytes of its table.
 // Also compiled into the DirectDraw support tests, which replay the seeds and every kept crash.
 #include <algorithm>
 #include <cstddef>
@@ -66,9 +67,43 @@ size_t FileCount(const uint8_t* data, size_t size) {
     return used == 0 ? size_t{1} << bits : std::min<size_t>(used, 256);
 }
 
+// A header of another size a bitmap can have: entry j is the table entry j right after the
+// header (3 bytes after a 12-byte header, flags 0; 4 bytes otherwise, flags the reserved byte)
+// when j is below the colour count and the file holds the entry, else the default.
+bool CheckTableAfterHeader(const uint8_t* data, size_t size, const TPaletteEntries& entries) {
+    if (size < 18)
+        return false;
+    const uint32_t header = le::Read32(data + 14);
+    if (header != 12 && header != 52 && header != 56 && header != 64 && header != 108 &&
+        header != 124)
+        return false;
+    const bool core = header == 12;
+    size_t count = 0;
+    if (size >= 14 + header) {
+        const unsigned bits = le::Read16(data + 14 + (core ? 10 : 14));
+        const uint32_t used = core ? 0 : le::Read32(data + 46);
+        if (bits <= 8 && used <= 0x7FFFFFFFu)
+            count = used == 0 ? size_t{1} << bits : std::min<size_t>(used, 256);
+    }
+    const size_t entry = core ? 3 : 4;
+    for (size_t j = 0; j < 256; ++j) {
+        const size_t at = 14 + header + entry * j;
+        if (j < count && at + entry <= size) {
+            const PALETTEENTRY table{data[at + 2], data[at + 1], data[at],
+                                     core ? uint8_t{0} : data[at + 3]};
+            Check(entries[j] == table, "entry not from the table after the header", j);
+        } else {
+            Check(entries[j] == Default()[j], "entry past the table not the default", j);
+        }
+    }
+    return true;
+}
+
 // File: entry j is the 4 bytes at 54 + 4j with the first and third exchanged for the converted
 // entries, as they lie for the rest; bytes past the end of the file are the default's.
 void CheckFile(const uint8_t* data, size_t size, const TPaletteEntries& entries) {
+    if (CheckTableAfterHeader(data, size, entries))
+        return;
     const size_t converted = FileCount(data, size);
     for (size_t j = 0; j < 256; ++j) {
         const PALETTEENTRY& e = entries[j];

@@ -21,13 +21,18 @@ constexpr int16_t kWrapBelow = 415;
 constexpr int16_t kWrapBy = 420;
 
 // The three landing tests in their order; each reads the platform before the player (the
-// accessors are virtual calls, so the order of the reads is kept fixed).
-bool Lands(TDDSprite* platform, TDDSprite* player) {
+// accessors are virtual calls, so the order of the reads is kept fixed). A player that started
+// the move above the window and ended it below went through it: one slow frame (about 1 px/ms
+// when falling) is enough to step over the 19-pixel window.
+bool Lands(TDDSprite* platform, TDDSprite* player, std::optional<int16_t> moveStartY) {
     const int32_t px = platform->GetX();
     if (std::abs(px - player->GetX()) >= 32)
         return false;
     const int32_t py = platform->GetY();
-    if (std::abs(py - player->GetY() - 28) >= 10)
+    const int32_t y = player->GetY();
+    const bool inWindow = std::abs(py - y - 28) < 10;
+    const bool crossed = moveStartY.has_value() && *moveStartY < py - 37 && y > py - 19;
+    if (!inWindow && !crossed)
         return false;
     return player->GetVelocityY() > 0;
 }
@@ -134,6 +139,17 @@ void TForm1::GameOver() {
     UpdateStats();
 }
 
+void TForm1::DoFrame() {
+    // Nothing between here and the player's move changes its position; the value is dropped
+    // however the frame ends, so it never outlives the frame it was taken in.
+    struct TForget {
+        std::optional<int16_t>& Value;
+        ~TForget() { Value.reset(); }
+    } forget{FMoveStartY};
+    FMoveStartY = DDSprite1->GetY();
+    TLumoform::DoFrame();
+}
+
 void TForm1::DDSprite1CheckLimits(TDDSprite*, bool&) {
     TDDSprite* P = DDSprite1;
     const int count = FSprites->Count();
@@ -170,7 +186,9 @@ void TForm1::DDSprite1CheckLimits(TDDSprite*, bool&) {
     // Landing: within the window of a platform while falling.
     for (int i = 1; i <= count - 1; ++i) {
         TDDSprite* platform = FSprites->Items(i);
-        if (Lands(platform, P)) {
+        // A scroll in this call leaves the move's start as it was: a move that scrolls cannot
+        // also cross a window.
+        if (Lands(platform, P, FMoveStartY)) {
             const int32_t d = (FLastPlatform - i + 8) % 7;
             if (d == 1 || d == 2) {
                 FScore += d;

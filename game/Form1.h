@@ -2,6 +2,7 @@
 // TForm1: the jumping game. The player's figure falls onto the bottom platform, rides, jumps on
 // Space, lands, scores, scrolls the field, falls out and starts again.
 #include <cstdint>
+#include <optional>
 
 #include "host/Lumoform.h"
 #include "sprite/DDSprite.h"
@@ -22,6 +23,9 @@ public:
     TDDSprite* DDSprite8 = nullptr;
 
     void UpdateStats() override;
+    // Notes where the player starts its move, so that a long frame cannot carry it over a
+    // platform's landing window unseen.
+    void DoFrame() override;
     // score, high, standing and last.
     void AddTraceFields(TTraceFields& Fields) override;
 
@@ -45,6 +49,9 @@ private:
     int32_t FScore = 0;
     int32_t FLastPlatform = 0;
     int32_t FStandingOn = 0;
+    // The player's Y before this frame's move; known only while a frame runs, so a limits check
+    // called outside a frame judges the landing by the window alone.
+    std::optional<int16_t> FMoveStartY;
 
 public:
     // For tests that set up a position of the game directly.

@@ -6,6 +6,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemServices.h"
+#include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Published.h"
 #include "platform/rtl/Wrap.h"
@@ -51,7 +52,9 @@ std::string TLumoform::ImagePath() {
     const std::string& exe = Application->ExeName();
     const auto cut = exe.find_last_of('/');
     const std::string folder = cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
-    return folder + FImageFile;
+    // An installed game keeps its image in the data folder; found here, every message about the
+    // image names the file that was read.
+    return FindDataFile(folder, FImageFile);
 }
 
 void TLumoform::SetActive(bool Value) {

@@ -1,5 +1,6 @@
 #include "platform/gdi/BmpDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -198,26 +199,28 @@ TBmpStatus DecodeDib(const uint8_t* dib, size_t avail, size_t pixelOffset, TDib&
     if (const TBmpStatus s = ReadHeader(dib, avail, h, channels, tableStart); s != TBmpStatus::Ok)
         return s;
 
-    // Colour table: the core header always has a full one of 3-byte entries.
+    // Colour table: the core header always has a full one of 3-byte entries. Above 8 bits a
+    // table is optional, for palette devices, and no part of the picture.
     const size_t entrySize = h.Size == CoreHeaderSize ? 3 : 4;
-    uint64_t colors = 0;
-    if (h.BitCount <= 8) {
-        const uint64_t max = uint64_t{1} << h.BitCount;
-        colors = h.ClrUsed != 0 && h.Size != CoreHeaderSize ? h.ClrUsed : max;
-        if (colors > max)
-            return TBmpStatus::BadColorCount;
-    } else if (h.Size != CoreHeaderSize) {
-        colors = h.ClrUsed; // an optional table for palette devices; not part of the image
-        if (colors > 256)
-            return TBmpStatus::BadColorCount;
-    }
-    const uint64_t tableEnd = tableStart + colors * entrySize;
-    if (tableEnd > avail)
+    uint64_t declared = 0;
+    if (h.BitCount <= 8)
+        declared =
+            h.ClrUsed != 0 && h.Size != CoreHeaderSize ? h.ClrUsed : uint64_t{1} << h.BitCount;
+    else if (h.Size != CoreHeaderSize)
+        declared = h.ClrUsed;
+    // A table longer than the pixels can index is read as common viewers read it: only the
+    // entries the pixels reach are kept.
+    const uint64_t colors = h.BitCount <= 8 ? std::min(declared, uint64_t{1} << h.BitCount) : 0;
+    if (tableStart + colors * entrySize > avail)
         return TBmpStatus::Truncated;
 
-    if (pixelOffset == SIZE_MAX)
+    if (pixelOffset == SIZE_MAX) {
+        // A packed DIB's pixels follow the whole table the header declares.
+        const uint64_t tableEnd = tableStart + declared * entrySize;
+        if (tableEnd > avail)
+            return TBmpStatus::Truncated;
         pixelOffset = static_cast<size_t>(tableEnd);
-    else if (pixelOffset < h.Size || pixelOffset > avail) // inside the header or past the end
+    } else if (pixelOffset < h.Size || pixelOffset > avail) // inside the header or past the end
         return TBmpStatus::BadOffset;
     const uint8_t* pixels = dib + pixelOffset;
     const size_t pixelBytes = avail - pixelOffset;
@@ -285,8 +288,6 @@ const char* BmpStatusText(TBmpStatus status) {
         return "unsupported bits per pixel";
     case TBmpStatus::BadCompression:
         return "unsupported compression";
-    case TBmpStatus::BadColorCount:
-        return "too many colours";
     case TBmpStatus::BadMasks:
         return "bad colour masks";
     case TBmpStatus::BadOffset:

@@ -24,7 +24,6 @@ enum class TBmpStatus {
     TooLarge,       // the normalised pixel buffer would exceed MaxDibPixelBytes
     BadBitCount,    // not 1, 4, 8, 16, 24 or 32 (core header: 1, 4, 8 or 24)
     BadCompression, // unknown, not matching the depth, or RLE stored top-down
-    BadColorCount,  // more colours than 256 or than the depth can index
     BadMasks,       // a BI_BITFIELDS mask that is not one run of bits inside the pixel
     BadOffset,      // the file's pixel-data offset points into the headers or past the end
     RleOverrun,     // an RLE run or delta that leaves the row or the image

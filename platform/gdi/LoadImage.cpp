@@ -9,7 +9,6 @@
 #include "platform/gdi/BmpDecoder.h"
 #include "platform/gdi/LastError.h"
 #include "platform/gdi/Resources.h"
-#include "platform/rtl/DataFiles.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ DWORD Decode(HINSTANCE instance, const char* name, UINT flags, TDib& dib) {
         if (IS_INTRESOURCE(name))
             return ERROR_INVALID_PARAMETER;
         std::vector<uint8_t> bytes;
-        const DWORD read = ReadFile(ResolveDataFile(name).c_str(), bytes);
+        const DWORD read = ReadFile(name, bytes);
         return read != ERROR_SUCCESS ? read
                                      : Refused(DecodeBmpFile(bytes.data(), bytes.size(), dib));
     }

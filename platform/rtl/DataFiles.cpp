@@ -7,49 +7,23 @@
 #define LUMO_DATA_FROM_BIN "../share/lumojump"
 #endif
 
-namespace {
-
 namespace fs = std::filesystem;
 
-std::string gExeFolderOverride;
-std::string gDataFolderOverride;
-
-std::string DataFolder(const std::string& exeFolder) {
-    if (!gDataFolderOverride.empty())
-        return gDataFolderOverride;
-    return (fs::path(exeFolder) / LUMO_DATA_FROM_BIN).lexically_normal().string();
-}
-
-bool IsFile(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-} // namespace
-
 std::string ExecutableFolder() {
-    if (!gExeFolderOverride.empty())
-        return gExeFolderOverride;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
 }
 
-std::string ResolveDataFile(const std::string& Path) {
+std::string FindDataFile(const std::string& ExeFolder, const std::string& FileName) {
+    const std::string beside = ExeFolder + FileName;
     std::error_code ec;
-    const fs::path given(Path);
-    if (fs::exists(given, ec) || !given.has_filename())
-        return Path;
-    const std::string exeFolder = ExecutableFolder();
-    // Both with a trailing separator: "bin/." and "bin" name the same folder.
-    if (exeFolder.empty() || (given.parent_path() / "").lexically_normal() !=
-                                 (fs::path(exeFolder) / "").lexically_normal())
-        return Path;
-    const fs::path installed = fs::path(DataFolder(exeFolder)) / given.filename();
-    return IsFile(installed) ? installed.string() : Path;
-}
-
-void SetDataFoldersForTest(const std::string& ExeFolder, const std::string& DataFolder) {
-    gExeFolderOverride = ExeFolder;
-    gDataFolderOverride = DataFolder;
+    // Without a folder there is no install to look in; a name with folders of its own is the
+    // caller's path, not one of the program's files.
+    if (ExeFolder.empty() || FileName.empty() || fs::exists(beside, ec) ||
+        fs::path(FileName).has_parent_path())
+        return beside;
+    const fs::path installed =
+        (fs::path(ExeFolder) / LUMO_DATA_FROM_BIN / FileName).lexically_normal();
+    return fs::is_regular_file(installed, ec) ? installed.string() : beside;
 }

@@ -8,11 +8,8 @@
 // system does not say.
 std::string ExecutableFolder();
 
-// Path as given when it exists. When it does not and it names a file directly in ExecutableFolder,
-// the same file name in DataFolder is returned if that one exists. Anything else comes back
-// unchanged, so a missing file fails exactly where it failed before.
-std::string ResolveDataFile(const std::string& Path);
-
-// Only for tests: the folders ResolveDataFile compares against and falls back to. Empty strings
-// restore the real ones.
-void SetDataFoldersForTest(const std::string& ExeFolder, const std::string& DataFolder);
+// The program's file FileName, given the executable's folder ExeFolder as a prefix ("" or ending
+// in '/'): ExeFolder + FileName when that exists, else the file of that name in the install's
+// data folder when that one is a file, else ExeFolder + FileName again. The place is decided
+// here once, so every message about the file names the path that was really tried.
+std::string FindDataFile(const std::string& ExeFolder, const std::string& FileName);

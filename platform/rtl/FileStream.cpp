@@ -4,17 +4,14 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t) {
-    // Errors name the file as the caller gave it; an installed copy is read in its place.
-    const std::string found = ResolveDataFile(FileName);
     struct stat st {};
     // Only regular files: a folder or a device would open and then read nonsense or block.
-    if (::stat(found.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    if (::stat(FileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         throw EFOpenError("Cannot open file \"" + FileName + "\". Not a regular file");
-    FFile = std::fopen(found.c_str(), "rb");
+    FFile = std::fopen(FileName.c_str(), "rb");
     if (FFile == nullptr)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
 }

@@ -143,7 +143,8 @@ const TSourceCase kFileCases[] = {
     {"24 bits: 1024 bytes from offset 54 unconverted",
      [] { return BmpFile(Layout(24, 0, 0, 1100)); },
      [](const auto& b, size_t j) { return FileRule(b, j, 0); }},
-    {"biSize 124: unconverted", [] { return WithLE32(BmpFile(Layout(8, 0, 256, 64)), 14, 124); },
+    {"biSize 41, no size a bitmap has: unconverted",
+     [] { return WithLE32(BmpFile(Layout(8, 0, 256, 64)), 14, 41); },
      [](const auto& b, size_t j) { return FileRule(b, j, 0); }},
     {"118 bytes, 16 colours: the table, then the default",
      [] { return BmpFile(Layout(4, 16, 16, 0)); },
@@ -263,6 +264,45 @@ TEST_F(PaletteTest, ResourceIsFoundBeforeAFileOfTheSameName) {
     EXPECT_EQ((PALETTEENTRY{30, 20, 10, 0}), got[0]);
     EXPECT_EQ((PALETTEENTRY{70, 60, 50, 0}), got[1]);
     EXPECT_EQ(kDefault[2], got[2]);
+}
+
+// Headers of the other sizes a bitmap can have keep their table right after the header: each
+// gives the colours of its 40-byte twin, and past its table the default instead of pixel bytes.
+TEST_F(PaletteTest, EveryHeaderSizeGivesTheColoursOfItsFortyByteTwin) {
+    struct TCase {
+        const char* Name;
+        TBmpLayout Layout;
+        size_t Cut;     // the file's length, 0 for whole
+        size_t Entries; // how many of the twin's entries the file gives; the rest are default
+    };
+    TBmpLayout deep = Layout(24, 0, 0, 1100);
+    const TCase cases[] = {
+        {"8 bits, 256 colours", Layout(8, 0, 256, 64), 0, 256},
+        {"8 bits, biClrUsed 20", Layout(8, 20, 20, 1024), 0, 20},
+        {"4 bits, 16 colours", Layout(4, 0, 16, 1024), 0, 16},
+        {"biClrUsed 300, capped", Layout(8, 300, 300, 0), 0, 256},
+        {"cut in entry 10", Layout(8, 0, 256, 0), 10, 10},
+        {"24 bits: no table", deep, 0, 0},
+    };
+    for (const uint32_t header : {12u, 52u, 56u, 64u, 108u, 124u}) {
+        for (const TCase& c : cases) {
+            // A core header has no biClrUsed: its table is always 1 shl the bit count long.
+            if (header == 12 && (c.Layout.ClrUsed != 0 || c.Layout.BitCount > 8))
+                continue;
+            SCOPED_TRACE(testing::Message() << header << "-byte header, " << c.Name);
+            TBmpLayout twin = c.Layout;
+            for (RGBQUAD& q : twin.Colors)
+                q.rgbReserved = 0; // a core header's 3-byte entries have none
+            const std::vector<PALETTEENTRY> expected = Load(WriteFile("twin.bmp", BmpFile(twin)));
+            TBmpLayout layout = twin;
+            layout.HeaderSize = header;
+            std::vector<uint8_t> bytes = BmpFile(layout);
+            if (c.Cut != 0)
+                bytes.resize(14 + header + c.Cut * (header == 12 ? 3 : 4) + 2);
+            ExpectEntries(Load(WriteFile("odd.bmp", bytes)),
+                          [&](size_t j) { return j < c.Entries ? expected[j] : kDefault[j]; });
+        }
+    }
 }
 
 TEST_F(PaletteTest, CreatePaletteFailingRaises) {

@@ -217,9 +217,18 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
          bad2.string() + ":1: "},
         {{"--headless", "--script", bad3.string(), "--trace", trace.string()},
          bad3.string() + ":3: "},
-        {{"--headless", "--frames", "1", "--trace", (Dir / "no" / "dir").string()}, "trace"},
+        // An output file that cannot be opened is a bad option too, with the reason; a missing
+        // folder and a folder where the file belongs hold as root as well.
+        {{"--headless", "--frames", "1", "--trace", (Dir / "no" / "dir").string()},
+         "lumojump: cannot write the trace file " + (Dir / "no" / "dir").string() +
+             ": No such file or directory"},
+        {{"--headless", "--frames", "1", "--trace", Dir.string()},
+         "lumojump: cannot write the trace file " + Dir.string() + ": Is a directory"},
         {{"--headless", "--frames", "1", "--screenshot", (Dir / "no" / "dir.bmp").string()},
-         "screenshot"},
+         "lumojump: cannot write the screenshot file " + (Dir / "no" / "dir.bmp").string() +
+             ": No such file or directory"},
+        {{"--headless", "--frames", "1", "--screenshot", Dir.string()},
+         "lumojump: cannot write the screenshot file " + Dir.string() + ": Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.back());
@@ -277,30 +286,41 @@ TEST_F(E2ETest, WithoutADisplayTheWindowBackendSuggestsHeadless) {
     EXPECT_NE(std::string::npos, lines[0].find("--headless"));
 }
 
-// A copy of the program in a folder of the test's own: the image path follows the executable.
+// A copy of the program in an installed layout of the test's own: the image is looked for beside
+// the executable, then in share/lumojump, and the message names the file that was read.
 TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
     const fs::path built = fs::path(kExe).parent_path();
-    const fs::path exe = Dir / "lumojump";
+    const fs::path bin = Dir / "bin";
+    const fs::path share = Dir / "share" / "lumojump";
+    fs::create_directories(bin);
+    fs::create_directories(share);
+    const fs::path exe = bin / "lumojump";
     fs::copy_file(kExe, exe);
     const std::string image = ReadText(built / "back2.bmp");
     ASSERT_GT(image.size(), 1078u);
     const fs::path script = Script("s.txt", "idle 3\nkey space\n");
     struct {
         const char* Name;
-        std::string Bytes; // of back2.bmp; empty: no file
+        fs::path Folder; // where back2.bmp lies; empty: nowhere
+        std::string Bytes;
         std::string Error;
     } const cases[] = {
-        {"no image", "",
-         "error: Cannot open file \"" + (Dir / "back2.bmp").string() +
+        {"no image",
+         {},
+         "",
+         "error: Cannot open file \"" + (bin / "back2.bmp").string() +
              "\". No such file or directory\n"},
-        {"colour table but no pixels", image.substr(0, 1078),
-         "error: Unable to load bitmap " + (Dir / "back2.bmp").string() + "\n"},
+        {"colour table but no pixels", bin, image.substr(0, 1078),
+         "error: Unable to load bitmap " + (bin / "back2.bmp").string() + "\n"},
+        {"installed, colour table but no pixels", share, image.substr(0, 1078),
+         "error: Unable to load bitmap " + (share / "back2.bmp").string() + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        fs::remove(Dir / "back2.bmp");
-        if (!c.Bytes.empty())
-            WriteText(Dir / "back2.bmp", c.Bytes);
+        fs::remove(bin / "back2.bmp");
+        fs::remove(share / "back2.bmp");
+        if (!c.Folder.empty())
+            WriteText(c.Folder / "back2.bmp", c.Bytes);
         const fs::path shot = Dir / "shot.bmp";
         const TRun r = Run({"--headless", "--script", script.string(), "--trace", "-",
                             "--screenshot", shot.string()},

@@ -131,6 +131,51 @@ TEST_F(RulesTest, LandingWindowIsThirtyOnePixelsAcrossAndNineteenToThirtySevenAb
     }
 }
 
+// A long frame can carry a falling player over the whole 19-pixel window; a move that starts
+// above the window and ends below it lands as well. Judged from where the frame's move started.
+TEST_F(RulesTest, AMoveOverTheWholeWindowLandsAsOneIntoIt) {
+    Platform(4)->SetX(200);
+    Platform(4)->SetVelocityX(0);
+    const int16_t px = 200, py = 235; // the window is y 198 to 216
+    struct TCase {
+        const char* Name;
+        int16_t Dx, Y0;
+        double Vy;
+        uint32_t Ms;
+        bool Lands;
+    };
+    const TCase cases[] = {
+        {"over the window in one move", 0, 190, 0.6, 50, true},
+        {"from just above it to just below it", 0, 197, 0.4, 50, true},
+        {"over it at the side limit", 31, 190, 0.6, 50, true},
+        {"over it, too far to the side", 32, 190, 0.6, 50, false},
+        {"into it", 0, 190, 0.6, 16, true},
+        {"from its top row to below it", 0, 198, 0.6, 50, false},
+        {"from inside it to below it", 0, 210, 0.6, 50, false},
+        {"from below it, falling", 0, 217, 0.6, 50, false},
+        {"rising through it from below", 0, 230, -0.6, 50, false},
+        {"above it after the move", 0, 150, 0.6, 50, false},
+    };
+    Frame(16); // the first frame moves by 0 ms
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PlaceInAir(static_cast<int16_t>(px + c.Dx), c.Y0, 0.0, c.Vy);
+        Frame(c.Ms);
+        if (c.Lands) {
+            EXPECT_EQ(Form->StandingOn(), 4);
+            EXPECT_EQ(Player()->GetY(), py - 32);
+            EXPECT_EQ(Player()->RawVelocityY(), 0);
+        } else {
+            EXPECT_EQ(Form->StandingOn(), 0);
+            EXPECT_NE(Player()->GetY(), py - 32);
+        }
+    }
+    // Outside a frame the move's start is unknown: the window alone decides, as before.
+    PlaceInAir(px, 217, 0.0, 0.6);
+    Rules();
+    EXPECT_EQ(Form->StandingOn(), 0);
+}
+
 TEST_F(RulesTest, ScoringCountsLevelsAboveTheReferencePlatform) {
     // Last: FLastPlatform before; I: the platform landed on; Gain and NewLast after.
     struct TCase {

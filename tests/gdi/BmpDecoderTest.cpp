@@ -147,6 +147,49 @@ INSTANTIATE_TEST_SUITE_P(AllStoredForms, BmpVariant, testing::ValuesIn(AllVarian
                              return Name(param.param);
                          });
 
+// A colour table longer than the depth can index is read as viewers read it: the picture
+// decodes with the entries the pixels reach. A packed DIB's pixels still follow the whole table.
+TEST(BmpLongTable, DecodesWithTheEntriesThePixelsReach) {
+    struct TCase {
+        TVariant Variant;
+        uint32_t Declared; // biClrUsed, and the entries written
+    };
+    const TCase cases[] = {
+        {{40, 8, BI_RGB, false}, 300},  {{40, 4, BI_RGB, true}, 17},
+        {{124, 8, BI_RGB, false}, 300}, {{40, 8, BI_RLE8, false}, 257},
+        {{40, 24, BI_RGB, false}, 300}, {{108, 32, BI_RGB, true}, 300},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Name(c.Variant) + " with " + std::to_string(c.Declared) + " colours");
+        const TBmpLayout plain = LayoutFor(c.Variant);
+        TBmpLayout layout = plain;
+        layout.ClrUsed = c.Declared;
+        while (layout.Colors.size() < c.Declared)
+            layout.Colors.push_back({9, 8, 7, 0});
+        TDib expected;
+        ASSERT_EQ(DecodeBmpFile(BmpFile(plain).data(), BmpFile(plain).size(), expected),
+                  TBmpStatus::Ok);
+        const std::vector<uint8_t> file = BmpFile(layout);
+        const std::vector<uint8_t> dib = PackedDib(layout);
+        for (const bool packed : {false, true}) {
+            TDib got;
+            ASSERT_EQ(packed ? DecodePackedDib(dib.data(), dib.size(), got)
+                             : DecodeBmpFile(file.data(), file.size(), got),
+                      TBmpStatus::Ok)
+                << (packed ? "packed" : "file");
+            EXPECT_EQ(got.Colors, expected.Colors);
+            EXPECT_EQ(got.Indices, expected.Indices);
+            EXPECT_EQ(got.Rgb, expected.Rgb);
+        }
+        // Without the table's last entry the packed pixels would start inside the table.
+        const std::vector<uint8_t> cut(dib.begin(), dib.end() -
+                                                        static_cast<long>(plain.Bits.size()) -
+                                                        (c.Variant.HeaderSize == 12 ? 3 : 4));
+        TDib none;
+        EXPECT_EQ(DecodePackedDib(cut.data(), cut.size(), none), TBmpStatus::Truncated);
+    }
+}
+
 // Hand-written RLE streams: runs, literal runs with padding, delta, end of line, end of bitmap,
 // a stream that stops without end of bitmap; pixels never written stay 0.
 struct TRleCase {

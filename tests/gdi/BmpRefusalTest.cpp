@@ -75,10 +75,6 @@ TEST(BmpRefusal, EachFaultIsRefusedForItsReason) {
     large32.Height = 4096;
     large32.Colors.clear();
     large32.ClrUsed = 0;
-    TBmpLayout truecolour = Base();
-    truecolour.BitCount = 24;
-    truecolour.Colors.clear();
-    truecolour.ClrUsed = 257;
     TBmpLayout topDownRle = Rle8({0x00, 0x01});
     topDownRle.Height = -2;
 
@@ -105,16 +101,9 @@ TEST(BmpRefusal, EachFaultIsRefusedForItsReason) {
         {"rle4 on 8 bits", With32(BiCompression, BI_RLE4), TBmpStatus::BadCompression},
         {"bitfields on 8 bits", With32(BiCompression, BI_BITFIELDS), TBmpStatus::BadCompression},
         {"top-down rle", BmpFile(topDownRle), TBmpStatus::BadCompression},
-        {"257 colours", With32(BiClrUsed, 257), TBmpStatus::BadColorCount},
-        {"2^32-1 colours", With32(BiClrUsed, 0xFFFFFFFF), TBmpStatus::BadColorCount},
-        {"17 colours at 4 bits",
-         Patched(Base(),
-                 [](std::vector<uint8_t>& b) {
-                     PutLE16(b, BiBitCount, 4);
-                     PutLE32(b, BiClrUsed, 17);
-                 }),
-         TBmpStatus::BadColorCount},
-        {"257 colours at 24 bits", BmpFile(truecolour), TBmpStatus::BadColorCount},
+        // A longer table is read up to what the pixels index, and those entries must be there.
+        {"257 colours, 4 in the file", With32(BiClrUsed, 257), TBmpStatus::Truncated},
+        {"2^32-1 colours", With32(BiClrUsed, 0xFFFFFFFF), TBmpStatus::Truncated},
         {"colour table past the end", With32(BiClrUsed, 256), TBmpStatus::Truncated},
         {"non-contiguous mask", BmpFile(Bitfields16({0xF00F, 0x07E0, 0x001F})),
          TBmpStatus::BadMasks},

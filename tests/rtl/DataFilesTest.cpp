@@ -1,5 +1,5 @@
 // Where the program's images are found: beside the executable first, then in the install's data
-// folder; anything else is left as the caller named it, so its error stays the same.
+// folder; a file found nowhere is named where it was looked for first.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -24,10 +24,8 @@ protected:
         Root = pattern;
         fs::create_directories(Root / "bin");
         fs::create_directories(Root / "share" / "lumojump");
-        SetDataFoldersForTest((Root / "bin").string(), (Root / "share" / "lumojump").string());
     }
     void TearDown() override {
-        SetDataFoldersForTest("", "");
         std::error_code ec;
         fs::remove_all(Root, ec);
     }
@@ -40,40 +38,41 @@ TEST_F(DataFilesTest, BesideTheExecutableFirstThenTheDataFolder) {
     Put(Root / "bin" / "both.bmp", "beside");
     Put(Root / "share" / "lumojump" / "both.bmp", "installed");
     Put(Root / "share" / "lumojump" / "installed.bmp", "installed");
-    Put(Root / "elsewhere.bmp", "x");
+    fs::create_directories(Root / "share" / "lumojump" / "folder.bmp");
     struct Case {
-        std::string Asked;
+        std::string Folder;
+        std::string Name;
         std::string Found;
     };
-    const std::string bin = (Root / "bin").string();
-    const std::string data = (Root / "share" / "lumojump").string();
+    const std::string bin = (Root / "bin").string() + "/";
+    const std::string data = (Root / "share" / "lumojump").string() + "/";
     const Case cases[] = {
-        {bin + "/both.bmp", bin + "/both.bmp"},
-        {bin + "/installed.bmp", data + "/installed.bmp"},
-        {bin + "/./installed.bmp", data + "/installed.bmp"},
-        {bin + "/missing.bmp", bin + "/missing.bmp"},
-        // Only files named directly in the executable's folder are looked for elsewhere.
-        {(Root / "installed.bmp").string(), (Root / "installed.bmp").string()},
-        {bin + "/sub/installed.bmp", bin + "/sub/installed.bmp"},
-        {"installed.bmp", "installed.bmp"},
-        {bin + "/", bin + "/"},
-        {"", ""},
+        {bin, "both.bmp", bin + "both.bmp"},
+        {bin, "installed.bmp", data + "installed.bmp"},
+        {bin + "./", "installed.bmp", data + "installed.bmp"},
+        // Missing everywhere: named where it was looked for first.
+        {bin, "missing.bmp", bin + "missing.bmp"},
+        {bin, "folder.bmp", bin + "folder.bmp"},
+        // Only the program's own file names are looked for in the install.
+        {bin, "sub/installed.bmp", bin + "sub/installed.bmp"},
+        {"", "installed.bmp", "installed.bmp"},
+        {bin, "", bin},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveDataFile(c.Asked), c.Found) << c.Asked;
+        EXPECT_EQ(FindDataFile(c.Folder, c.Name), c.Found) << c.Folder << " + " << c.Name;
 }
 
-TEST_F(DataFilesTest, AFileStreamReadsTheInstalledCopyAndNamesTheFileAsAsked) {
+TEST_F(DataFilesTest, AFileStreamOpensExactlyThePathItIsGiven) {
     Put(Root / "share" / "lumojump" / "image.bmp", "abc");
-    TFileStream stream((Root / "bin" / "image.bmp").string(), 0);
-    EXPECT_EQ(stream.Size(), 3);
-    const std::string missing = (Root / "bin" / "none.bmp").string();
+    const std::string beside = (Root / "bin" / "image.bmp").string();
     try {
-        TFileStream none(missing, 0);
-        FAIL() << "opened a file that does not exist";
+        TFileStream none(beside, 0);
+        FAIL() << "opened the installed copy in place of the file asked for";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". No such file or directory");
+        EXPECT_EQ(e.Message(), "Cannot open file \"" + beside + "\". No such file or directory");
     }
+    TFileStream stream(FindDataFile((Root / "bin").string() + "/", "image.bmp"), 0);
+    EXPECT_EQ(stream.Size(), 3);
 }
 
 } // namespace

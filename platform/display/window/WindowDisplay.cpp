@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 
 #include "platform/directdraw/DirectDraw.h"
@@ -43,7 +42,7 @@ void SetIconFromFile(SDL_Window* window) {
     const std::string folder = ExecutableFolder();
     if (folder.empty())
         return;
-    const std::string path = ResolveDataFile((std::filesystem::path(folder) / kIconFile).string());
+    const std::string path = FindDataFile(folder + "/", kIconFile);
     TSdlSurface icon(SDL_LoadBMP(path.c_str()));
     if (!icon)
         return;
