@@ -6,11 +6,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "bench/present/BenchPicture.h"
+#include "bench/support/RatioReporter.h"
 #include "platform/display/window/WindowDisplay.h"
 
 namespace {
@@ -62,17 +62,6 @@ BENCHMARK(BM_PresentBand)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_PresentSame)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
-// Keeps each run's time per iteration so that the ratio can be printed at the end.
-class TKeepingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> Microseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            Microseconds[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 bool RunOn(const char* label, const TWindowOptions& options) {
     std::string error;
     std::unique_ptr<TWindowDisplay> display = TWindowDisplay::Open(options, error);
@@ -98,12 +87,12 @@ bool RunOn(const char* label, const TWindowOptions& options) {
                 display->Path() == TPresentPath::Gpu ? "gpu" : "surface",
                 display->PathReason().c_str());
     std::fflush(stdout);
-    TKeepingReporter reporter;
+    TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double present = reporter.Microseconds["BM_Present/min_time:1.000"];
-    const double band = reporter.Microseconds["BM_PresentBand/min_time:0.500"];
-    const double same = reporter.Microseconds["BM_PresentSame/min_time:0.500"];
-    const double copy = reporter.Microseconds["BM_Memcpy/min_time:0.500"];
+    const double present = reporter.Times["BM_Present"].Real;
+    const double band = reporter.Times["BM_PresentBand"].Real;
+    const double same = reporter.Times["BM_PresentSame"].Real;
+    const double copy = reporter.Times["BM_Memcpy"].Real;
     if (present > 0 && copy > 0)
         std::printf("%s: present %.1f us per new frame = %.2f x memcpy of its %zu output bytes "
                     "(%.1f us); a band of 16 rows changed %.1f us, the same frame %.1f us\n",
