@@ -218,7 +218,8 @@ number of milliseconds, 0 to 4294967295):
   numpad0-numpad9 multiply add subtract decimal divide f1-f11 numlock scrolllock.
   When the script ends, the game is closed as Esc would close it.
 
-Exit codes: 0 normal end; 1 an error ended a frame, or the trace or the screenshot could not be
-written; 2 bad command line or script, or no display to open (try --headless).
+Exit codes: 0 normal end; 1 an error ended a frame, or writing the trace or the screenshot failed;
+2 bad command line or script, a trace or screenshot file that cannot be opened (refused at the
+start like a bad option), or no display to open (try --headless).
 )";
 }

@@ -1,6 +1,7 @@
 // The main program: reads the command line, opens the display (a window, the page's canvas when
 // built for the web, or the headless one), creates the game form as the main form and runs the
 // application.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -122,14 +123,16 @@ int main(int argc, char** argv) {
     } else if (!options.Trace.empty()) {
         traceOut = std::fopen(options.Trace.c_str(), "wb");
         if (traceOut == nullptr)
-            return Fail("cannot write the trace file " + options.Trace);
+            return Fail("cannot write the trace file " + options.Trace + ": " +
+                        std::strerror(errno));
     }
     if (!options.Screenshot.empty()) {
         // Refused before anything starts, like every other bad option; "ab" leaves an existing
         // file as it is until the picture is written at exit.
         std::FILE* probe = std::fopen(options.Screenshot.c_str(), "ab");
         if (probe == nullptr)
-            return Fail("cannot write the screenshot file " + options.Screenshot);
+            return Fail("cannot write the screenshot file " + options.Screenshot + ": " +
+                        std::strerror(errno));
         std::fclose(probe);
     }
 #ifndef __EMSCRIPTEN__
