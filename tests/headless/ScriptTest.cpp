@@ -18,6 +18,16 @@ std::string ParseError(const std::string& text, const std::string& file = "s.txt
     return "(no error)";
 }
 
+// What loading the script file at Path raises.
+std::string LoadError(const std::string& path) {
+    try {
+        LoadScript(path);
+    } catch (const EScriptError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
 TScriptCommand Only(const std::string& line) {
     const TScript s = ParseScript(line, "s.txt");
     EXPECT_EQ(s.Commands.size(), 1u) << line;
@@ -118,6 +128,7 @@ TEST(ScriptParse, BadLinesNameFileLineAndProblem) {
         {"key \x1b[A", "s.txt:1: key: unknown key name '\\x1b[A'"},
         {"idle\v1", "s.txt:1: unknown command 'idle\\x0b1'"},
         {"idle 1\ridle 2", "s.txt:1: idle: N is not a whole number: '1\\x0didle'"},
+        {"key \x7f", "s.txt:1: key: unknown key name '\\x7f'"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseError(c.Text), c.Error) << c.Text;
@@ -144,31 +155,22 @@ TEST_F(ScriptFile, LoadsAFile) {
 
 TEST_F(ScriptFile, ErrorsNameTheFile) {
     const std::string bad = Write("lumo_script_bad.txt", "idle 1\n\nkey space 1 2\n");
-    try {
-        LoadScript(bad);
-        FAIL() << "no error";
-    } catch (const EScriptError& e) {
-        EXPECT_EQ(std::string(e.what()), bad + ":3: key: unexpected argument '2'");
-    }
+    EXPECT_EQ(LoadError(bad), bad + ":3: key: unexpected argument '2'");
     std::remove(bad.c_str());
 
     const std::string missing = Path("lumo_script_missing.txt");
     std::remove(missing.c_str());
-    try {
-        LoadScript(missing);
-        FAIL() << "no error";
-    } catch (const EScriptError& e) {
-        EXPECT_EQ(std::string(e.what()), missing + ": cannot open: No such file or directory");
-    }
+    EXPECT_EQ(LoadError(missing), missing + ": cannot open: No such file or directory");
+
+    // A file far larger than any script (a device, a wrong file) is refused, not parsed.
+    const std::string huge = Write("lumo_script_huge.txt", std::string(17u << 20, '#'));
+    EXPECT_EQ(LoadError(huge), huge + ": too large (over 16 MiB)");
+    std::remove(huge.c_str());
 
     // A folder opens on some systems but cannot be read.
     const std::string folder = ::testing::TempDir();
-    try {
-        LoadScript(folder);
-        FAIL() << "no error";
-    } catch (const EScriptError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with(folder + ": cannot ")) << e.what();
-    }
+    const std::string error = LoadError(folder);
+    EXPECT_TRUE(error.starts_with(folder + ": cannot ")) << error;
 }
 
 } // namespace

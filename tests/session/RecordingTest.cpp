@@ -90,6 +90,10 @@ TEST_F(RecordingTest, AReplayShowsTheGameEveryTurnAsItWasLive) {
     };
     idle(3, 17);
     idle(40, 16); // wraps past 0 in here
+    // A burst of paints within a second and without a key: far more text than the file's buffer
+    // holds, so it must go to the file in parts and none of it may be lost.
+    for (int i = 0; i < 10000; ++i)
+        message(16, WM_PAINT);
     message(5, WM_KEYDOWN, 32);
     message(90, WM_KEYUP, 32);
     idle(2, 16);
@@ -175,17 +179,19 @@ TEST_F(RecordingTest, AHeadlessRunRecordedIsTheSameRunAgain) {
 
 TEST_F(RecordingTest, WritesOncePerKeyAndOncePerSecondAndAtTheEnd) {
     TLiveDisplay live;
-    for (uint32_t i = 1; i <= 20000; ++i)
-        live.Turns.push_back({100000 + i * 16, i % 5000 == 1000 ? WM_KEYDOWN : 0u, 32});
+    for (uint32_t i = 1; i <= 20000; ++i) {
+        const UINT kind = i % 5000 == 1000 ? WM_KEYDOWN : i % 5000 == 1001 ? WM_KEYUP : 0u;
+        live.Turns.push_back({100000 + i * 16, kind, 32});
+    }
     auto rec = Record(live);
     const auto start = std::chrono::steady_clock::now();
     TakeAllTurns(*rec);
     ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
         << "too slow a machine for this count";
-    EXPECT_EQ(rec->File().Writes(), 4u); // the four keys
+    EXPECT_EQ(rec->File().Writes(), 8u); // four presses and four releases
     const size_t afterKeys = ReadText(File).size();
     rec->Finish();
-    EXPECT_EQ(rec->File().Writes(), 5u);
+    EXPECT_EQ(rec->File().Writes(), 9u);
     EXPECT_GT(ReadText(File).size(), afterKeys);
 
     // A second without a key: the next turn hands everything to the file, the idle run too.
@@ -195,7 +201,7 @@ TEST_F(RecordingTest, WritesOncePerKeyAndOncePerSecondAndAtTheEnd) {
     TakeTurn(*rec);
     std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     TakeTurn(*rec);
-    EXPECT_EQ(rec->File().Writes(), 6u);
+    EXPECT_EQ(rec->File().Writes(), 10u);
     const std::string text = ReadText(File);
     EXPECT_TRUE(text.ends_with("\nidle 1 16\n")) << text.substr(text.size() - 40);
 }

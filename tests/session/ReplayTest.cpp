@@ -31,6 +31,12 @@ class TWindowStandIn : public TMemoryDisplay {
 public:
     TFakeClock* Clock = nullptr;
     int64_t DialogNs = 0;
+    std::vector<bool> PresentWaits; // the wait-for-refresh flag of every present, in order
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool wait) override {
+        PresentWaits.push_back(wait);
+        TMemoryDisplay::Present(front, pitch, width, height, palette, wait);
+    }
     void ShowErrorDialog(const std::string& message) override {
         TMemoryDisplay::ShowErrorDialog(message);
         Clock->Now += DialogNs;
@@ -100,6 +106,21 @@ TEST_F(ReplayTest, ATimeInTheErrorDialogIsNotMadeUpFor) {
     EXPECT_EQ(Window.Dialogs, std::vector<std::string>{"boom"});
     TakeTurn(paced);
     EXPECT_EQ(Clock.Now - start, (5000 + 32) * kMs);
+}
+
+TEST_F(ReplayTest, APresentReachesTheWindowWithoutWaitingForTheRefresh) {
+    // The script's clock is the pace; a wait for the refresh on top would slow a paced replay
+    // below the speed it was played at.
+    TReplayDisplay replay(Window, ParseScript(kScript, "s.txt"), true, Clock);
+    const uint8_t pixels[] = {1, 2, 0, 3, 4, 0}; // two rows of two, a byte of padding each
+    PALETTEENTRY palette[256]{};
+    palette[4].peRed = 9;
+    for (const bool wait : {true, false}) {
+        TakeTurn(replay);
+        replay.Present(pixels, 3, 2, 2, palette, wait);
+    }
+    EXPECT_EQ(Window.PresentWaits, (std::vector<bool>{false, false}));
+    EXPECT_EQ(Window.Frame, (std::vector<uint32_t>{0, 0, 0, 0x090000}));
 }
 
 TEST_F(ReplayTest, ThePlayersKeysDoNothingButQuit) {

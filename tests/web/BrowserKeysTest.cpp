@@ -28,6 +28,8 @@ TEST(BrowserKeys, KeysBecomeTheWindowsVirtualKeyCodes) {
         {"&", "Digit1", '1'}, // AZERTY's unshifted top row: the position wins
         {"0", "Digit0", '0'},
         {"9", "Numpad9", 105},
+        {"Pause", "Pause", 19},
+        {"CapsLock", "CapsLock", 20},
         {"Unidentified", "", 0}, // nothing the game knows
         {"ä", "Quote", 0},
         {"Dead", "BracketLeft", 0},

@@ -36,6 +36,12 @@ TEST(ChangeTracker, TheFirstPictureAndANewSizeOrPaletteAreDrawnWhole) {
     p.Into(t);
     EXPECT_TRUE(t.NeedFull());
     t.Drawn();
+    TPicture shorter(20, 3); // the height alone is a new size too
+    shorter.Palette[5].peRed = 1;
+    shorter.Into(t);
+    EXPECT_TRUE(t.NeedFull());
+    EXPECT_EQ(t.Height(), 3);
+    t.Drawn();
     TPicture smaller(19, 4);
     smaller.Palette[5].peRed = 1;
     smaller.Into(t);

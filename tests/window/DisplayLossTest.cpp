@@ -12,8 +12,8 @@ constexpr int64_t kSettle = TDisplayLoss::kSettleNs;
 
 // Steps: g = focus given; t = focus taken (now 0); m = minimised; c = confirm at kSettle with
 // the window still without the focus; C = confirm at kSettle with the focus back; e = confirm
-// too early; d/D = dialog shown/gone (with the focus); w = switched to a window; f = full screen
-// from now on. Full screen to begin with.
+// too early; d/D = dialog shown/gone (with the focus); x = dialog gone with the focus elsewhere;
+// w = switched to a window; f = full screen from now on. Full screen to begin with.
 struct TRun {
     uint32_t Epoch = 0;
     bool Available = true;
@@ -51,6 +51,9 @@ TRun Play(const std::string& steps) {
         case 'D':
             loss.DialogGone(true);
             break;
+        case 'x':
+            loss.DialogGone(false);
+            break;
         case 'w':
             fullscreen = false;
             changed = loss.WindowMode();
@@ -85,8 +88,10 @@ TEST(DisplayLoss, OnlyLeavingAFullScreenGameThatHadTheFocusLosesTheDisplay) {
         {"gtcgtc", "..-+.-", 2, false, "every switch is a new loss"},
         {"gdtcD", ".....", 0, true, "our dialog took the focus"},
         {"gdmD", "....", 0, true, "not even minimising while the dialog is up"},
+        {"gdxtc", ".....", 0, true, "the dialog went while another program had the focus"},
         {"gwtc", "....", 0, true, "a window never loses"},
         {"gtcw", "..-+", 1, true, "going to a window gives the display back"},
+        {"gtwfc", ".....", 0, true, "going to a window drops a check that was waiting"},
         {"gwftc", "....-", 1, false, "full screen again loses again"},
     };
     for (const auto& c : cases) {

@@ -27,6 +27,8 @@ TEST(FramePacer, DeadlinesAreAbsoluteAndLateFramesDoNotBurst) {
     // Late by more than a frame (a dialog, a stall): a new schedule a period after now.
     EXPECT_EQ(p.Deadline(t0 + 500 * kMs), t0 + 516 * kMs);
     EXPECT_EQ(p.Deadline(t0 + 517 * kMs), t0 + 532 * kMs);
+    // Late by a frame and a half (the slot was 548): a new schedule too.
+    EXPECT_EQ(p.Deadline(t0 + 572 * kMs), t0 + 588 * kMs);
     p.Restart();
     EXPECT_EQ(p.Deadline(t0 + 600 * kMs), t0 + 616 * kMs);
 }
@@ -70,6 +72,23 @@ TEST(VsyncCheck, TellsRealVsyncFromAClaim) {
         ASSERT_TRUE(v.Decided());
         EXPECT_EQ(v.Real(), c.Real) << c.Interval;
     }
+}
+
+// The verdict is on the driver, not on the screen: moving to a screen of another refresh rate
+// keeps it, where checking again would leave the game unpaced for the frames of a new check.
+TEST(PresentPacing, ANewRefreshRateKeepsTheVerdictOnVsync) {
+    TPresentPacing pacing;
+    pacing.Start(1000, true);
+    // A driver that waits: presents come a millisecond apart at least, over half the period.
+    for (int i = 0; i <= TVsyncCheck::kSamples; ++i) {
+        EXPECT_FALSE(pacing.PacedByVsync());
+        SleepUntilNs(MonotonicNs() + kMs);
+        pacing.Pace();
+    }
+    ASSERT_TRUE(pacing.PacedByVsync());
+    pacing.SetRefresh(500);
+    EXPECT_EQ(pacing.RefreshHz(), 500);
+    EXPECT_TRUE(pacing.PacedByVsync());
 }
 
 TEST(VsyncCheck, AFewOutliersDoNotDecide) {

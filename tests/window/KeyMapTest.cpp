@@ -43,6 +43,8 @@ TEST(KeyMap, GivesTheVirtualKeyCodesTheFormsExpect) {
         {"Left Shift", 16},
         {"Right Ctrl", 17},
         {"Left Alt", 18},
+        {"Pause", 19},
+        {"CapsLock", 20},
         {"Delete", 46},
         {"Home", 36},
         {"PageDown", 34},
