@@ -152,8 +152,18 @@ std::string VersionText() {
 std::string HelpText() {
     return R"(Usage: lumojump [OPTION]...
 
-The jumping game. Without options it runs full screen: the 640x480 picture scaled to the
-desktop with its aspect kept, nearest-neighbour, black bars.
+Jump up seven sliding platforms. The figure drops onto the platforms, which slide from side to
+side, and rides the one it lands on; Space makes it jump, keeping half of the platform's speed
+sideways, and in the air it bounces off the side walls. Climb above the upper part of the screen
+and the field scrolls down; fall off the bottom and the game is over (Space starts a new one).
+
+Scoring: the first landing of a game, on the bottom platform, scores 1. After that, landing one
+platform level above the platform that scored last scores 1, two levels above scores 2; landing
+on the same or a lower platform scores nothing. The line at the top shows the score and the best
+score of the earlier games; after a game the final score is shown in the middle of the screen.
+
+Without options the game runs full screen: the 640x480 picture scaled to the desktop with its
+aspect kept, nearest-neighbour, black bars.
 
 Display:
   --windowed           run in a window of 640x480 times the scale

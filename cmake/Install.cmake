@@ -3,15 +3,35 @@
 # page. Other installable parts (for instance the frame host as a CMake package) add their rules
 # here too.
 #
-# The executable goes to bin/ rather than games/: the image lookup and every shell find it on the
-# ordinary PATH (root's PATH and many distributions leave games/ out), and the data folder stays
-# ../share/lumojump relative to it either way.
+# The executable goes to games/ (CMAKE_INSTALL_BINDIR, set in CMakeLists.txt), as Debian's policy
+# asks of a game in the section games: /usr/games and /usr/local/games are on every user's PATH
+# (not on root's). The data folder stays ../share/lumojump relative to it.
 
 set(LUMO_HOMEPAGE "https://github.com/lumojump/lumojump" CACHE STRING
     "Home page named in the AppStream metainfo")
 set(LUMO_SCREENSHOT_URL
     "https://raw.githubusercontent.com/lumojump/lumojump/main/docs/screenshot.png" CACHE STRING
     "Screenshot address named in the AppStream metainfo")
+
+# The release: its version is the project's, its date goes into the metainfo and the changelog.
+# A new release gets a new date here and a new entry on top of dist/changelog.in (the entries
+# below it keep their literal versions).
+set(LUMO_RELEASE_DATE 2026-12-17)
+execute_process(COMMAND date -u -R -d "${LUMO_RELEASE_DATE} 00:00"
+    OUTPUT_VARIABLE LUMO_RELEASE_TIME OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# Who maintains the Debian package, for its Maintainer field and the changelog's signature. By
+# default the project's authors, named as every commit of the history names them (the
+# Upstream-Contact of dist/copyright): a package built from this tree is theirs. Whoever builds
+# and distributes it otherwise sets -DLUMO_MAINTAINER="Name <address>".
+file(STRINGS ${PROJECT_SOURCE_DIR}/dist/copyright LUMO_UPSTREAM_CONTACT
+    REGEX "^Upstream-Contact: " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Upstream-Contact: " "" LUMO_UPSTREAM_CONTACT "${LUMO_UPSTREAM_CONTACT}")
+set(LUMO_MAINTAINER "${LUMO_UPSTREAM_CONTACT}" CACHE STRING
+    "Name <address> of the Debian package's maintainer")
+if(NOT LUMO_MAINTAINER MATCHES "^[^<>]+ <[^<>@ ]+@[^<>@ ]+>$")
+    message(FATAL_ERROR "LUMO_MAINTAINER must be \"Name <address>\", not \"${LUMO_MAINTAINER}\"")
+endif()
 
 set(LUMO_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 configure_file(${PROJECT_SOURCE_DIR}/dist/lumojump.desktop.in
@@ -39,6 +59,19 @@ else()
     message(WARNING "help2man or gzip not found: no man page is built or installed")
 endif()
 
+# The changelog in Debian's format, compressed as the policy asks. The package's version has no
+# Debian revision (the project packages itself), so it is a native package's changelog.gz.
+configure_file(${PROJECT_SOURCE_DIR}/dist/changelog.in ${LUMO_DIST_DIR}/changelog @ONLY)
+if(LUMO_GZIP)
+    add_custom_command(
+        OUTPUT ${LUMO_DIST_DIR}/changelog.gz
+        COMMAND ${LUMO_GZIP} -9nf -k ${LUMO_DIST_DIR}/changelog
+        DEPENDS ${LUMO_DIST_DIR}/changelog
+        COMMENT "Compressing the changelog"
+        VERBATIM)
+    add_custom_target(lumo_changelog ALL DEPENDS ${LUMO_DIST_DIR}/changelog.gz)
+endif()
+
 # The player's files are the component Game: `cmake --install build --component Game` installs
 # them without the frame host's development files.
 set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME Game)
@@ -57,14 +90,25 @@ endforeach()
 if(LUMO_HELP2MAN AND LUMO_GZIP)
     install(FILES ${LUMO_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
+install(FILES ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(LUMO_GZIP)
+    install(FILES ${LUMO_DIST_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # The Debian package: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME lumojump)
 set(CPACK_PACKAGE_VENDOR "lumojump")
-set(CPACK_PACKAGE_CONTACT "lumojump maintainers <lumojump@localhost>")
+set(CPACK_PACKAGE_CONTACT "${LUMO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: jump up seven sliding platforms")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A small full-screen arcade game: a figure jumps up seven sliding platforms.")
+# What apt show tells a player; lines within Debian's 80 columns, a blank line between paragraphs.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A small full-screen arcade game: a figure jumps up seven platforms that slide\n"
+    "from side to side. Land one platform higher than the last one that scored and\n"
+    "you get a point, two higher and you get two. Climb above the upper part of the\n"
+    "screen and the field scrolls down; fall off the bottom and the game is over.\n"
+    "\n"
+    "Space jumps; a game controller works too. The game runs full screen or in a\n"
+    "window and keeps the best score from one run to the next.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY lumojump)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -74,6 +118,11 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};lumojump;Game;/")
 # The package carries the program without its debugging information, as Debian's own do.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+if(NOT CMAKE_INSTALL_BINDIR STREQUAL "games")
+    message(WARNING "The game installs to ${CMAKE_INSTALL_BINDIR}, but its Debian package is in "
+        "the section games, which wants games/ (a build folder configured when the game went to "
+        "bin/ keeps bin in its cache: reconfigure with -DCMAKE_INSTALL_BINDIR:PATH=games)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMO_HOMEPAGE})
 # The libraries come from dpkg-shlibdeps; the font files the score line is drawn with are read at
 # run time, so they are named here.
