@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 
 #include "app/BestScore.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/UserData.h"
+#include "tests/support/EnvVar.h"
 #include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
@@ -27,6 +30,14 @@ std::set<std::string> Names(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder, ec))
         names.insert(e.path().filename().string());
     return names;
+}
+
+// The permission bits in octal, as ls and chmod write them.
+std::string Mode(const fs::path& path) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%o",
+                  static_cast<unsigned>(fs::status(path).permissions()) & 0777u);
+    return text;
 }
 
 class BestScoreStoreTest : public ::testing::Test {
@@ -66,9 +77,11 @@ TEST_F(BestScoreStoreTest, WhatTheFileGivesAtStart) {
         {"negative", "-5\n", 0, true},
         {"beyond 32 bits", "2147483648\n", 0, true},
         {"two lines", "3\n4\n", 0, true},
+        {"two line ends", "3\n\n", 0, true},
         {"blank before", " 3\n", 0, true},
         {"binary", std::string("\x00\x01\xff", 3), 0, true},
         {"too long", std::string(100, '1'), 0, true},
+        {"too long for a small number", std::string(99, '0') + "7", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -110,33 +123,45 @@ TEST_F(BestScoreStoreTest, RecordOnlyEverRaisesTheFile) {
     struct Case {
         const char* Name;
         std::vector<int32_t> Scores;
-        std::string Want; // "" : no file at all
+        std::string Want;              // "" : no file, not even the folder
+        const char* GoesBad = nullptr; // written over the file before the last score
     };
     const Case cases[] = {
         {"a first score makes the folders and the file", {5}, "5\n"},
-        {"no score leaves no file", {0}, ""},
+        {"no score leaves no folder", {0}, ""},
         {"a lower score does not overwrite", {9, 4}, "9\n"},
         {"an equal score changes nothing", {9, 9}, "9\n"},
         {"rising scores", {1, 2, 10}, "10\n"},
+        {"a file gone bad between two records is kept aside", {9, 4}, "4\n", "x"},
     };
+    // A new folder is made private whatever the mask; an ordinary mask shows it.
+    const mode_t mask = umask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(Root / "data");
         TBestScoreStore store(Folder.string());
-        for (int32_t score : c.Scores) {
+        for (size_t i = 0; i < c.Scores.size(); ++i) {
+            if (c.GoesBad != nullptr && i + 1 == c.Scores.size())
+                WriteText(File(), c.GoesBad);
             std::string error;
-            EXPECT_TRUE(store.Record(score, error)) << error;
+            EXPECT_TRUE(store.Record(c.Scores[i], error)) << error;
         }
         if (c.Want.empty()) {
-            EXPECT_FALSE(fs::exists(File()));
-        } else {
-            EXPECT_EQ(ReadText(File()), c.Want);
+            EXPECT_FALSE(fs::exists(Folder));
+            continue;
         }
-        if (fs::exists(Folder)) { // no temporary is left behind
-            for (const std::string& name : Names(Folder))
-                EXPECT_TRUE(name == "best-score" || name == ".best-score.lock") << name;
+        EXPECT_EQ(ReadText(File()), c.Want);
+        // An ordinary file of the player's, in a folder of the player's own.
+        EXPECT_EQ(Mode(File()), "644");
+        EXPECT_EQ(Mode(Folder), "700");
+        std::set<std::string> want{"best-score", ".best-score.lock"}; // no temporary left
+        if (c.GoesBad != nullptr) {
+            want.insert("best-score.corrupt");
+            EXPECT_EQ(ReadText(Folder / "best-score.corrupt"), c.GoesBad);
         }
+        EXPECT_EQ(Names(Folder), want);
     }
+    umask(mask);
 }
 
 TEST_F(BestScoreStoreTest, AFailedWriteLeavesTheOldFileWhole) {
@@ -160,16 +185,28 @@ TEST_F(BestScoreStoreTest, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {
-    // A folder where the file should be cannot be read and is never replaced.
-    fs::create_directories(File() / "inside");
+    // A folder where the file should be, or a link to one, cannot be read and is never replaced
+    // (a rename could not replace the folder, but it would replace the link).
     TBestScoreStore store(Folder.string());
     std::string warning;
-    EXPECT_EQ(store.Load(warning), 0);
-    EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
     std::string error;
-    EXPECT_FALSE(store.Record(20, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(fs::is_directory(File() / "inside"));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a folder" : "a folder");
+        fs::remove_all(Root / "data");
+        fs::create_directories(Folder);
+        if (link) {
+            fs::create_directories(Root / "elsewhere" / "inside");
+            fs::create_directory_symlink(Root / "elsewhere", File());
+        } else {
+            fs::create_directories(File() / "inside");
+        }
+        EXPECT_EQ(store.Load(warning), 0);
+        EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+        EXPECT_FALSE(store.Record(20, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(fs::is_symlink(File()), link);
+        EXPECT_TRUE(fs::is_directory(File() / "inside"));
+    }
 
     // A data folder below a plain file cannot be made.
     fs::remove_all(File());
@@ -225,6 +262,29 @@ TEST_F(BestScoreStoreTest, TwoGamesAtOnceNeverLowerTheBest) {
     EXPECT_EQ(ReadText(File()), std::to_string(30 + kSteps * 2 + 1) + "\n");
     EXPECT_EQ(first.Load(warning), 30 + kSteps * 2 + 1);
     EXPECT_TRUE(warning.empty()) << warning;
+}
+
+// The folder the window game keeps the best in: an absolute XDG_DATA_HOME, else the home's
+// default. A relative one is ignored, as the base-directory rules say (it would depend on the
+// folder the game was started from).
+TEST(UserDataFolder, AnAbsoluteXdgDataHomeElseTheHome) {
+    struct Case {
+        const char* Xdg; // nullptr: not set
+        const char* Want;
+    };
+    const Case cases[] = {
+        {"/xdg/data", "/xdg/data/lumojump"},
+        {nullptr, "/home/player/.local/share/lumojump"},
+        {"", "/home/player/.local/share/lumojump"},
+        {"xdg/data", "/home/player/.local/share/lumojump"},
+        {"./data", "/home/player/.local/share/lumojump"},
+    };
+    const TEnvVar home("HOME", "/home/player");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Xdg != nullptr ? c.Xdg : "(not set)");
+        const TEnvVar xdg("XDG_DATA_HOME", c.Xdg);
+        EXPECT_EQ(UserDataFolder(), c.Want);
+    }
 }
 
 } // namespace

@@ -341,13 +341,17 @@ TEST_F(WindowDisplayTest, AltEnterTogglesAndKeepsThePicture) {
         // No new frame: the backend shows the last one again at the new size.
         ExpectPicture(*d, pic, fullscreen ? kDesktopW : 640, fullscreen ? kDesktopH : 480);
     }
-    // Enter on the keypad toggles too; Enter without Alt is a key for the form.
+    // Enter on the keypad toggles too; Enter without Alt afterwards is a key for the form, its
+    // release too (only the release of the toggle's own Enter is kept from the form).
     ASSERT_TRUE(PushKey(h, true, "Keypad Enter", Modifiers({TModifier::RightAlt})));
+    ASSERT_TRUE(PushKey(h, false, "Keypad Enter", Modifiers({TModifier::RightAlt})));
     Pump(*d, 100ms);
     EXPECT_TRUE(d->Fullscreen());
     ASSERT_TRUE(PushKey(h, true, "Return"));
+    ASSERT_TRUE(PushKey(h, false, "Return"));
     const std::vector<TMsg> got = Pump(*d, 100ms);
     ASSERT_EQ(CountMessages(got, WM_KEYDOWN), 1);
+    EXPECT_EQ(CountMessages(got, WM_KEYUP), 1);
     EXPECT_TRUE(d->Fullscreen());
 }
 
