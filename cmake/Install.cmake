@@ -3,9 +3,10 @@
 # page. Other installable parts (for instance the frame host as a CMake package) add their rules
 # here too.
 #
-# The executable goes to games/ (CMAKE_INSTALL_BINDIR, set in CMakeLists.txt), as Debian's policy
-# asks of a game in the section games: /usr/games and /usr/local/games are on every user's PATH
-# (not on root's). The data folder stays ../share/lumojump relative to it.
+# The executable goes to bin/ rather than games/: the image lookup and every shell find it on the
+# ordinary PATH (root's PATH and many distributions leave games/ out), and the data folder stays
+# ../share/lumojump relative to it either way. So the Debian package is in the section x11 (a
+# program for the graphical desktop), not games, which Debian keeps for /usr/games.
 
 set(LUMO_HOMEPAGE "https://github.com/lumojump/lumojump" CACHE STRING
     "Home page named in the AppStream metainfo")
@@ -117,12 +118,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};lumojump;Game;/")
 # The package carries the program without its debugging information, as Debian's own do.
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-if(NOT CMAKE_INSTALL_BINDIR STREQUAL "games")
-    message(WARNING "The game installs to ${CMAKE_INSTALL_BINDIR}, but its Debian package is in "
-        "the section games, which wants games/ (a build folder configured when the game went to "
-        "bin/ keeps bin in its cache: reconfigure with -DCMAKE_INSTALL_BINDIR:PATH=games)")
-endif()
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${LUMO_HOMEPAGE})
 # The libraries come from dpkg-shlibdeps; the font files the score line is drawn with are read at
 # run time, so they are named here.

@@ -23,8 +23,7 @@ if ! lintian --fail-on error,warning "$deb"; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get install -y -qq "$(realpath "$deb")" >/dev/null
-# A game lives in /usr/games, which is on a user's PATH but not on root's: the command of the
-# desktop entry runs with the PATH a user logs in with.
+# The desktop entry's command, with the PATH a user logs in with, as the menu starts it.
 user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
 [ -n "$user_path" ] || { echo "check-package: no ENV_PATH in /etc/login.defs" >&2; exit 1; }
 desktop=$(printf '%s\n' $files | grep '^/usr/share/applications/.*\.desktop$')

@@ -17,7 +17,7 @@ fail() {
 DESTDIR="$stage/dest" cmake --install "$build" --prefix /opt/lumo >/dev/null
 root="$stage/dest/opt/lumo"
 
-want="games/lumojump
+want="bin/lumojump
 share/applications/$id.desktop
 share/doc/lumojump/changelog.gz
 share/doc/lumojump/copyright
@@ -39,27 +39,27 @@ $(printf '%s\n' "$want" >"$stage/want"; printf '%s\n' "$got" >"$stage/got"; diff
 # Started from another folder, the game reads its images from share/lumojump.
 mkdir "$stage/elsewhere"
 cd "$stage/elsewhere"
-"$root/games/lumojump" --headless --frames 5 --screenshot shot.bmp --trace trace.jsonl ||
+"$root/bin/lumojump" --headless --frames 5 --screenshot shot.bmp --trace trace.jsonl ||
     fail "the installed game did not run"
 [ "$(wc -l <trace.jsonl)" -eq 5 ] || fail "the installed game did not draw 5 frames"
 mv "$stage/dest/opt/lumo" "$stage/moved"
-"$stage/moved/games/lumojump" --headless --frames 5 --screenshot moved.bmp ||
+"$stage/moved/bin/lumojump" --headless --frames 5 --screenshot moved.bmp ||
     fail "the game did not run from a moved prefix"
 cmp -s shot.bmp moved.bmp || fail "the moved game drew another picture"
 
 # Without its images the installed game fails exactly as the lone executable does.
 rm -r "$stage/moved/share/lumojump"
 set +e
-"$stage/moved/games/lumojump" --headless --frames 5 >/dev/null 2>installed.err
+"$stage/moved/bin/lumojump" --headless --frames 5 >/dev/null 2>installed.err
 installed=$?
 mkdir "$stage/lone"
-cp "$stage/moved/games/lumojump" "$stage/lone/"
+cp "$stage/moved/bin/lumojump" "$stage/lone/"
 "$stage/lone/lumojump" --headless --frames 5 >/dev/null 2>lone.err
 lone=$?
 set -e
 [ -s installed.err ] && [ "$installed" -eq "$lone" ] ||
     fail "without images: exit $installed, the lone executable $lone"
-sed "s|$stage/moved/games|DIR|g" installed.err >installed.msg
+sed "s|$stage/moved/bin|DIR|g" installed.err >installed.msg
 sed "s|$stage/lone|DIR|g" lone.err >lone.msg
 cmp -s installed.msg lone.msg || fail "without images the messages differ: $(cat installed.err) / $(cat lone.err)"
 
@@ -69,12 +69,12 @@ appstreamcli validate --no-net --pedantic "$stage/moved/share/metainfo/$id.metai
     fail "appstreamcli refused the metainfo"
 # The man page is made from --help: every option of the one is in the other.
 gzip -dc "$stage/moved/share/man/man6/lumojump.6.gz" | sed 's/\\-/-/g' >man.txt
-for option in $("$stage/moved/games/lumojump" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+for option in $("$stage/moved/bin/lumojump" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -F -- "$option" man.txt || fail "the man page lacks $option"
 done
 # The changelog's latest entry is the program's own version.
 gzip -dc "$stage/moved/share/doc/lumojump/changelog.gz" >changelog
 logged=$(dpkg-parsechangelog -l changelog -S Version)
-[ "lumojump $logged" = "$("$stage/moved/games/lumojump" --version)" ] ||
+[ "lumojump $logged" = "$("$stage/moved/bin/lumojump" --version)" ] ||
     fail "the changelog's latest version $logged is not the program's"
 echo "install-test: ok"
