@@ -3,14 +3,19 @@
 // unless asked, and the PNG screenshot against the BMP one of the same frame.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TextFile.h"
@@ -59,6 +64,30 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Starts the game as Run does, without waiting for it; 0 when it could not be started.
+    pid_t Start(const std::vector<std::string>& args) {
+        const std::string exe = LUMOJUMP_EXE;
+        const std::string home = "HOME=" + Home.string();
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string out = (Dir / "out").string();
+        const std::string err = (Dir / "err").string();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0 || chdir(Dir.c_str()) != 0)
+                _exit(127);
+            unsetenv("XDG_DATA_HOME");
+            putenv(const_cast<char*>(home.c_str()));
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+        return pid > 0 ? pid : 0;
+    }
+
     std::string Demo(const char* name) const {
         return Quoted(std::string(LUMO_DEMO_DIR) + "/" + name);
     }
@@ -87,6 +116,32 @@ TEST_F(ProgramFilesTest, HeadlessRunsCarryTheBestOnlyWithADataFolder) {
     // A data folder that cannot be made is refused before anything starts.
     EXPECT_EQ(Run("--headless --frames 1 --data-dir " + Quoted((Dir / "out" / "x").string())), 2);
     EXPECT_EQ(Err.find('\n'), Err.size() - 1) << Err;
+
+    // The best is kept as soon as it rises, not at the end: a run killed later (a crash, a power
+    // cut) has kept it. The first game, then hours of idle frames; the file is read meanwhile.
+    WriteText(Dir / "long.txt", ReadText(std::string(LUMO_DEMO_DIR) + "/first-game.txt") +
+                                    "idle 1000000\nidle 1000000\nidle 1000000\n");
+    const pid_t game = Start({"--headless", "--script", (Dir / "long.txt").string(), "--data-dir",
+                              (Dir / "kept").string()});
+    ASSERT_NE(game, 0);
+    std::string best;
+    bool running = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (running && best != "1\n" && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        best = ReadText(Dir / "kept" / "best-score");
+        int status = 0;
+        running = waitpid(game, &status, WNOHANG) == 0; // still going after the file was read
+    }
+    if (running) { // stopped at once; the wait for it is bounded all the same
+        kill(game, SIGKILL);
+        int status = 0;
+        for (int i = 0; i < 500 && waitpid(game, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(running) << "the run ended before the best was seen in the file: "
+                         << ReadText(Dir / "err");
+    EXPECT_EQ(best, "1\n") << "the best must be in the file while the run goes on";
 }
 
 TEST_F(ProgramFilesTest, TheWindowGameKeepsTheBestInTheXdgDataFolder) {
