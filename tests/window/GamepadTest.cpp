@@ -147,6 +147,11 @@ TEST_F(GamepadTest, PluggedInAndPulledOutWhileTheLoopRuns) {
         TVirtualPad pad;
         ASSERT_TRUE(pad.Ok()) << windowtest::LastSdlError();
         ASSERT_TRUE(WaitForPads(1));
+        // Announced twice (SDL does so for a controller plugged in before the game started):
+        // still one controller, and one message a press.
+        ASSERT_TRUE(pad.AnnounceAgain()) << windowtest::LastSdlError();
+        Turns(std::chrono::milliseconds(100));
+        EXPECT_EQ(Display->Gamepads(), 1u);
         pad.Set(TPadButton::Back, true);
         EXPECT_EQ(Expect(1), std::vector<TKeyMsg>{Down(27)});
         pad.Set(TPadButton::Back, false);

@@ -77,6 +77,19 @@ void TVirtualPad::Unplug() {
     }
 }
 
+bool TVirtualPad::AnnounceAgain() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) != FInstanceId)
+            continue;
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERDEVICEADDED;
+        e.cdevice.timestamp = SDL_GetTicks();
+        e.cdevice.which = i;
+        return SDL_PushEvent(&e) == 1;
+    }
+    return false;
+}
+
 const char* LastSdlError() {
     return SDL_GetError();
 }

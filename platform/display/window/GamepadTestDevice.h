@@ -21,6 +21,9 @@ public:
     bool Set(TPadButton button, bool down);
     // Pulls it out now (the destructor then does nothing).
     void Unplug();
+    // Announces the plugged-in controller once more, as SDL does for one that was plugged in
+    // before its controller support started.
+    bool AnnounceAgain();
 
 private:
     void* FJoystick = nullptr;
