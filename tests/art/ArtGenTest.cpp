@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 extern char** environ;
 
@@ -108,10 +111,15 @@ RunResult RunArtGen(const std::vector<std::string>& args, const fs::path& errorF
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return {-1, "spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
+    // The whole set of pictures takes a second or two; far longer is a hang.
+    constexpr std::chrono::seconds kLimit{120};
+    const TChildEnd end = WaitForChild(pid, kLimit);
+    if (!end.OnItsOwn())
+        ADD_FAILURE() << "the art generator did not end within " << kLimit.count() << " s and "
+                      << end.Describe();
     const std::vector<uint8_t> err = ReadAll(errorFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(err.begin(), err.end())};
+    return {end.OnItsOwn() && WIFEXITED(end.Status) ? end.Code() : -1,
+            std::string(err.begin(), err.end())};
 }
 
 fs::path MakeTempDir() {

@@ -4,9 +4,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 extern char** environ;
 
@@ -58,9 +60,14 @@ TRun RunGame(const std::string& Name, const std::vector<std::string>& Extra) {
     pid_t pid = 0;
     TRun run;
     if (posix_spawn(&pid, LUMO_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.ExitCode = WEXITSTATUS(status);
+        // A demo takes seconds headless, even in a sanitizer build on a busy machine.
+        constexpr std::chrono::seconds kLimit{120};
+        const TChildEnd end = WaitForChild(pid, kLimit);
+        if (end.OnItsOwn())
+            run.ExitCode = end.Code();
+        else
+            ADD_FAILURE() << "the demo " << Name << " did not end within " << kLimit.count()
+                          << " s and " << end.Describe();
     }
     posix_spawn_file_actions_destroy(&actions);
     run.Errors = ReadFile(errors);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TextFile.h"
 
 namespace e2e {
@@ -21,6 +22,8 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 inline const char* const kExe = LUMOJUMP_EXE;
+// A run takes seconds at most; one that goes on far longer is stopped and fails the test.
+inline constexpr std::chrono::seconds kRunLimit{120};
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -65,7 +68,6 @@ protected:
                 unsetenv(name.c_str());
             for (const auto& [name, value] : Environment)
                 setenv(name.c_str(), value.c_str(), 1);
-            alarm(120); // a run that never ends fails the test instead of hanging it
             std::vector<char*> argv{const_cast<char*>(exe.c_str())};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,12 +76,15 @@ protected:
             _exit(127);
         }
         TRun r;
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        if (pid < 0) {
             ADD_FAILURE() << "could not run " << exe;
             return r;
         }
-        r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        const TChildEnd end = WaitForChild(pid, kRunLimit);
+        if (!end.OnItsOwn())
+            ADD_FAILURE() << exe << " did not end within " << kRunLimit.count() << " s and "
+                          << end.Describe();
+        r.Code = end.Code();
         if (fs::is_regular_file(out)) // not a device such as /dev/full, which never ends
             r.Out = ReadText(out);
         r.Err = ReadText(err);

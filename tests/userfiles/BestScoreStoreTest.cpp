@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "app/BestScore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/UserData.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EnvVar.h"
 #include "tests/support/TextFile.h"
 
@@ -255,9 +257,10 @@ TEST_F(BestScoreStoreTest, TwoGamesAtOnceNeverLowerTheBest) {
         }
     }
     for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // 60 records take well under a second; a minute is a hang (a lock never let go).
+        const TChildEnd end = WaitForChild(child, std::chrono::seconds(60));
+        EXPECT_TRUE(end.OnItsOwn()) << "a writer did not end within 60 s and " << end.Describe();
+        EXPECT_EQ(end.Code(), 0);
     }
     EXPECT_EQ(ReadText(File()), std::to_string(30 + kSteps * 2 + 1) + "\n");
     EXPECT_EQ(first.Load(warning), 30 + kSteps * 2 + 1);

@@ -55,7 +55,7 @@ protected:
     int Run(const std::string& args, const std::string& env = "") {
         const std::string command = "cd " + Quoted(Dir.string()) +
                                     " && env -u XDG_DATA_HOME HOME=" + Quoted(Home.string()) + " " +
-                                    env + " timeout 120 " + Quoted(LUMOJUMP_EXE) + " " + args +
+                                    env + " timeout -k 5 120 " + Quoted(LUMOJUMP_EXE) + " " + args +
                                     " >" + Quoted((Dir / "out").string()) + " 2>" +
                                     Quoted((Dir / "err").string());
         const int status = std::system(command.c_str());

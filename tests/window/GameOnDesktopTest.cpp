@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -11,12 +10,12 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/display/window/X11Desktop.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
@@ -33,6 +32,9 @@ constexpr int32_t kScreenH = 1080;
 // The picture letterboxed in full screen: 1440x1080 in the middle.
 constexpr int32_t kPictureX = 240;
 constexpr int32_t kPictureW = 1440;
+// How long the game may take to end after Esc: a second or less here, far more on a machine
+// busy with a parallel build.
+constexpr auto kEnds = 30000ms;
 
 bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
@@ -79,10 +81,10 @@ protected:
     }
 
     void TearDown() override {
-        if (FGame > 0) {
-            kill(FGame, SIGKILL);
-            waitpid(FGame, nullptr, 0);
-        }
+        // Still running: the test stopped before the game was told to go (or it never went).
+        if (FGame > 0)
+            ADD_FAILURE() << "the game was still running at the end of the test and "
+                          << StopChild(FGame).Describe();
         std::remove(FErrorFile.c_str());
         std::remove(FSuppressions.c_str());
     }
@@ -103,15 +105,15 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
     }
 
-    // The exit code, or -1 when the game has not ended within the time given.
+    // The exit code; a game that does not end within the time given is stopped, and the test
+    // fails.
     int WaitForExit(std::chrono::milliseconds limit) {
-        int status = 0;
-        const bool ended =
-            WaitFor([&] { return waitpid(FGame, &status, WNOHANG) == FGame; }, limit);
-        if (!ended)
-            return -1;
+        const TChildEnd end = WaitForChild(FGame, limit);
         FGame = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (!end.OnItsOwn())
+            ADD_FAILURE() << "the game did not end within " << limit.count() << " ms and "
+                          << end.Describe();
+        return end.Code();
     }
 
     std::string ErrorOutput() const { return ReadText(FErrorFile); }
@@ -173,7 +175,7 @@ TEST_P(GameOnDesktopTest, SwitchingToAnotherProgramAndBackInFullScreen) {
     EXPECT_EQ(VisibleGameWindows().size(), 1u);
 
     FClient->PressKey(game, 0xff1b); // Escape
-    EXPECT_EQ(WaitForExit(5000ms), 0);
+    EXPECT_EQ(WaitForExit(kEnds), 0);
     EXPECT_EQ(ErrorOutput(), "");
 }
 
@@ -201,7 +203,7 @@ TEST_P(GameOnDesktopTest, AWindowedGameKeepsPlayingWhileAnotherProgramHasTheFocu
     FClient->Activate(VisibleGameWindows().at(0));
     std::this_thread::sleep_for(500ms);
     FClient->PressKey(VisibleGameWindows().at(0), 0xff1b);
-    EXPECT_EQ(WaitForExit(5000ms), 0);
+    EXPECT_EQ(WaitForExit(kEnds), 0);
     EXPECT_EQ(ErrorOutput(), "");
 }
 

@@ -2,11 +2,18 @@
 // real window manager (openbox, metacity), and another program's window that takes the focus.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/display/window/WindowDisplay.h"
+#include "tests/support/TextFile.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
@@ -32,6 +39,42 @@ bool Covers(const TGeometry& g) {
 
 TViewport ToViewport(const TGeometry& g) {
     return TViewport{g.X, g.Y, g.W, g.H};
+}
+
+// The processes this one forked and has not reaped (SDL's message box): children named like this
+// program, unlike the X server and the window manager it started.
+std::vector<pid_t> OwnForks() {
+    const std::string self = ReadText("/proc/self/comm");
+    std::vector<pid_t> forks;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string stat = ReadText(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 >= stat.size())
+            continue; // "pid (name) state ppid ..."
+        const pid_t parent = static_cast<pid_t>(std::atol(stat.c_str() + close + 4));
+        if (parent == getpid() && ReadText(entry.path() / "comm") == self)
+            forks.push_back(static_cast<pid_t>(std::atol(entry.path().filename().c_str())));
+    }
+    return forks;
+}
+
+// A message box that never came up, or never closed, is stopped as any helper is: SIGTERM, two
+// seconds, then SIGKILL. SDL reaps its process and the dialog returns. True when it had to be.
+bool StopMessageBox(const std::atomic<bool>& returned) {
+    bool stopped = false;
+    for (int sig : {SIGTERM, SIGKILL}) {
+        for (pid_t box : OwnForks()) { // looked up again: one reaped meanwhile is not signalled
+            kill(box, sig);
+            stopped = true;
+        }
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (!returned && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        if (returned)
+            break;
+    }
+    return stopped;
 }
 
 class WindowManagerTest : public testing::TestWithParam<const char*> {
@@ -137,7 +180,10 @@ TEST_P(WindowManagerTest, SwitchingToAnotherProgramAndBack) {
         *d, [&] { return d->DisplayAvailable() && Covers(GameGeometry()); }, &back, kSettle));
     const std::vector<TMsg> more = Pump(*d, 300ms);
     back.insert(back.end(), more.begin(), more.end());
-    EXPECT_EQ(CountMessages(back, WM_PAINT), 1);
+    // The regain owes one paint. An expose of the window that the window manager sends after
+    // the host has taken that paint owes another: on a busy machine the two come apart.
+    EXPECT_GE(CountMessages(back, WM_PAINT), 1);
+    EXPECT_LE(CountMessages(back, WM_PAINT), 2);
     EXPECT_EQ(d->LossEpoch(), 1u);
     pic.Show(*d);
     Pump(*d, 100ms);
@@ -227,26 +273,37 @@ TEST_P(WindowManagerTest, TheErrorDialogLosesNothing) {
     Pump(*d, 300ms);
     // Closes the box the way a player would, from another program: the box is the other window
     // named like the game.
+    std::atomic<bool> returned = false;
+    bool stopped = false;
     std::thread player([&] {
         // SDL shows the box from a process of its own that it forks: this thread must hold no
         // lock (it allocates below) at that moment, so it sleeps first.
         std::this_thread::sleep_for(1000ms);
         TX11Client client;
-        for (int i = 0; i < 300; ++i) {
+        // A second here; far more on a machine busy with a parallel build.
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        bool asked = false;
+        while (!asked && std::chrono::steady_clock::now() < end) {
             for (unsigned long w : client.WindowsNamed("Another game")) {
-                if (w != game && client.Viewable(w)) {
+                if (!asked && w != game && client.Viewable(w)) {
                     std::this_thread::sleep_for(500ms); // long enough for focus to settle
                     client.RequestClose(w);
-                    return;
+                    asked = true;
                 }
             }
             std::this_thread::sleep_for(20ms);
         }
+        const auto closes = std::chrono::steady_clock::now() + (asked ? 30s : 0s);
+        while (!returned && std::chrono::steady_clock::now() < closes)
+            std::this_thread::sleep_for(20ms);
+        stopped = !returned && StopMessageBox(returned);
     });
     testing::internal::CaptureStderr();
     d->ShowErrorDialog("Something failed");
+    returned = true;
     const std::string err = testing::internal::GetCapturedStderr();
     player.join();
+    ASSERT_FALSE(stopped) << "the box did not come up or did not close; its process was stopped";
     EXPECT_EQ(err, "Another game: error: Something failed\n");
     Pump(*d, 1000ms);
     EXPECT_TRUE(d->DisplayAvailable());

@@ -1,16 +1,17 @@
 #include "tests/window/XvfbServer.h"
 
 #include "platform/display/window/X11Desktop.h"
+#include "tests/support/ChildProcess.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -28,6 +29,22 @@ std::string FindInPath(const std::string& name) {
             return candidate;
     }
     return {};
+}
+
+// Between fork and exec: the helper starts with no signal blocked and SIGTERM at its default,
+// whatever this process's thread had, so that stopping it works.
+void ResetSignals() {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGTERM, SIG_DFL);
+}
+
+// A helper that had to be killed is no failure of the test, but worth a line in its output.
+void Stop(pid_t pid, const char* name) {
+    const TChildEnd end = StopChild(pid);
+    if (end.Way == TChildEnd::Killed || end.Way == TChildEnd::Lost)
+        std::fprintf(stderr, "note: %s %s\n", name, end.Describe().c_str());
 }
 
 } // namespace
@@ -59,6 +76,7 @@ bool TXvfbServer::Start(int width, int height, std::string& error) {
         return false;
     }
     if (pid == 0) {
+        ResetSignals();
         fcntl(fds[1], F_SETFD, 0); // the server writes to it
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
@@ -81,8 +99,7 @@ bool TXvfbServer::Start(int width, int height, std::string& error) {
     }
     close(fds[0]);
     if (number.empty() || number.find('\n') == std::string::npos) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        Stop(pid, "Xvfb");
         error = "Xvfb did not start";
         return false;
     }
@@ -122,6 +139,7 @@ bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error
         return false;
     }
     if (pid == 0) {
+        ResetSignals();
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, STDOUT_FILENO);
@@ -131,6 +149,7 @@ bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error
         _exit(127);
     }
     FManagerPid = pid;
+    FManagerName = name;
     const char* before = std::getenv("DISPLAY");
     const std::string saved = before != nullptr ? before : "";
     setenv("DISPLAY", FDisplay.c_str(), 1);
@@ -153,12 +172,9 @@ bool TXvfbServer::StartWindowManager(const std::string& name, std::string& error
 }
 
 TXvfbServer::~TXvfbServer() {
-    if (FManagerPid > 0) {
-        kill(FManagerPid, SIGTERM);
-        waitpid(FManagerPid, nullptr, 0);
-    }
-    if (FPid > 0) {
-        kill(FPid, SIGTERM);
-        waitpid(FPid, nullptr, 0);
-    }
+    // The manager first, while its server is still there to tell it to go.
+    if (FManagerPid > 0)
+        Stop(FManagerPid, FManagerName.c_str());
+    if (FPid > 0)
+        Stop(FPid, "Xvfb");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A private Xvfb server for the window backend's tests: started on a free display number,
-// stopped (by its process id) when the object goes; a window manager on it if asked.
+// stopped (by its process id: SIGTERM, then SIGKILL if it lingers) when the object goes; a window
+// manager on it if asked.
 #include <string>
 #include <sys/types.h>
 
@@ -24,5 +25,6 @@ public:
 private:
     pid_t FPid = -1;
     pid_t FManagerPid = -1;
+    std::string FManagerName;
     std::string FDisplay;
 };
