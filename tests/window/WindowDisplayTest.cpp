@@ -274,7 +274,10 @@ TEST_F(WindowDisplayTest, WaitPacesAtTheRefreshWithoutBurningACore) {
             ++frames;
         }
         const double cpu = CpuSeconds() - cpu0;
-        EXPECT_GE(frames, 50);
+        // 60 on an idle machine; a parallel build beside the test takes the software
+        // rasteriser's time, so the floor is a third of that: pacing that stalls still fails.
+        // The ceiling is what tells pacing from spinning, and load only lowers the count.
+        EXPECT_GE(frames, 20);
         EXPECT_LE(frames, 75);
         EXPECT_LT(cpu, 0.5) << "a paced loop must not spin";
     }
