@@ -1,6 +1,8 @@
 # The browser build, configured by scripts/web.sh with emcmake: the same libraries as the native
 # build with the browser display in place of the window, linked into lumojump.js/.wasm, the
-# pictures and the font packed into lumojump.data, and the page beside them.
+# pictures and the font packed into lumojump.data, and the page beside them. Everything a web
+# server needs, and nothing else, goes into the folder page/ of the build (LUMO_WEB_PAGE_DIR); the
+# rest of the build folder stays behind.
 #
 # LUMO_WEB_FREETYPE: the prefix FreeType (built with emscripten) is installed in.
 # LUMO_NATIVE_ART_DIR: the native build folder whose art generator painted back2.bmp; the
@@ -23,6 +25,14 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodej
 # The system reports its errors as C++ exceptions; emscripten drops them without these.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Wasm's vector instructions and bulk memory (every browser of the last years has both): the
+# keyed blits and the palette conversion become vector code as natively, and a memcpy of a row
+# is one memory.copy instead of a call out to JavaScript (which a 640-pixel row costs without it).
+add_compile_options(-msimd128 -mbulk-memory)
+
+set(LUMO_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+# Emscripten runs on node; the page's icons and manifest are made with it too.
+find_program(LUMO_WEB_NODE node REQUIRED)
 
 add_library(Freetype::Freetype STATIC IMPORTED)
 set_target_properties(Freetype::Freetype PROPERTIES
@@ -49,8 +59,44 @@ function(lumo_web_page)
         -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
         "SHELL:--preload-file ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp"
         "SHELL:--preload-file ${LUMO_FONT_FILE}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
-    set_target_properties(lumojump PROPERTIES SUFFIX ".js" LINK_DEPENDS "${LUMO_WEB_DATA}")
+    set_target_properties(lumojump PROPERTIES SUFFIX ".js" LINK_DEPENDS "${LUMO_WEB_DATA}"
+        RUNTIME_OUTPUT_DIRECTORY ${LUMO_WEB_PAGE_DIR})
     foreach(page index.html page.js)
-        configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${CMAKE_BINARY_DIR}/${page} COPYONLY)
+        configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${LUMO_WEB_PAGE_DIR}/${page} COPYONLY)
     endforeach()
+
+    # The icons and the manifest, from the native art generator's pictures.
+    set(assets lumojump-192.png lumojump-512.png lumojump.webmanifest)
+    list(TRANSFORM assets PREPEND ${LUMO_WEB_PAGE_DIR}/ OUTPUT_VARIABLE asset_files)
+    add_custom_command(
+        OUTPUT ${asset_files}
+        COMMAND ${LUMO_WEB_NODE} ${PROJECT_SOURCE_DIR}/web/assets.mjs
+            ${LUMO_NATIVE_ART_DIR}/lumojump-icon.bmp ${LUMO_NATIVE_ART_DIR}/back2.bmp
+            ${PROJECT_SOURCE_DIR}/web/lumojump.webmanifest ${LUMO_WEB_PAGE_DIR}
+        DEPENDS ${PROJECT_SOURCE_DIR}/web/assets.mjs ${PROJECT_SOURCE_DIR}/web/lumojump.webmanifest
+            ${LUMO_NATIVE_ART_DIR}/lumojump-icon.bmp ${LUMO_NATIVE_ART_DIR}/back2.bmp
+        COMMENT "Making the page's icons and manifest"
+        VERBATIM)
+
+    # The service worker last: its version is a hash of every other file of the page.
+    set(kept index.html page.js lumojump.js lumojump.wasm lumojump.data ${assets})
+    list(JOIN kept "," kept_names)
+    add_custom_command(
+        OUTPUT ${LUMO_WEB_PAGE_DIR}/sw.js
+        COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${LUMO_WEB_PAGE_DIR}
+            -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js -DFILES=${kept_names}
+            -P ${PROJECT_SOURCE_DIR}/web/stamp-worker.cmake
+        # lumojump stands for its .js, .wasm and .data, which one link writes together.
+        DEPENDS lumojump ${asset_files} ${LUMO_WEB_PAGE_DIR}/index.html
+            ${LUMO_WEB_PAGE_DIR}/page.js ${PROJECT_SOURCE_DIR}/web/sw.js
+            ${PROJECT_SOURCE_DIR}/web/stamp-worker.cmake
+        COMMENT "Stamping the page's service worker"
+        VERBATIM)
+    add_custom_target(lumo_page ALL DEPENDS ${LUMO_WEB_PAGE_DIR}/sw.js)
+
+    # This LLVM links thread-local storage only with atomics once an object has bulk memory; a
+    # program without threads keeps its one thread_local as a plain global when compiled
+    # without bulk memory.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/platform/gdi/LastError.cpp
+        DIRECTORY ${PROJECT_SOURCE_DIR}/platform/gdi PROPERTIES COMPILE_OPTIONS -mno-bulk-memory)
 endfunction()

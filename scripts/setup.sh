@@ -7,8 +7,8 @@ PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
 libx11-dev libfreetype-dev fonts-liberation2 libpng-dev help2man dpkg-dev file desktop-file-utils \
 appstream"
 # --web: also what the browser build needs (emscripten; dpkg-dev for FreeType's source package).
-# --web-tests: that, and what the browser tests need (chromium, npm and the npm packages pinned in
-# package-lock.json).
+# --web-tests: that, and what the browser tests need (chromium, firefox-esr, npm and the npm
+# packages pinned in package-lock.json).
 WEB=""
 for arg in "$@"; do
     case "$arg" in
@@ -21,7 +21,7 @@ if [ -n "$WEB" ]; then
     PACKAGES="$PACKAGES emscripten dpkg-dev xz-utils"
 fi
 if [ "$WEB" = tests ]; then
-    PACKAGES="$PACKAGES chromium"
+    PACKAGES="$PACKAGES chromium firefox-esr"
     # Node's own packages (as from nodesource) bring npm along; Debian's node needs its npm.
     command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi

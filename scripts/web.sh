@@ -1,6 +1,8 @@
 #!/bin/sh
-# Builds the game for web browsers into build-web/ (LUMO_WEB_BUILD_DIR): index.html, lumojump.js,
-# lumojump.wasm and lumojump.data (back2.bmp and the font). Installs what is missing first:
+# Builds the game for web browsers in build-web/ (LUMO_WEB_BUILD_DIR) and writes the page, and
+# nothing else, into its folder page/: index.html, page.js, lumojump.js, lumojump.wasm,
+# lumojump.data (back2.bmp and the font), the service worker sw.js, the manifest and its icons.
+# That folder is what a web server is given. Installs what is missing first:
 # Debian's emscripten, FreeType built from Debian's own source package with emscripten (the same
 # version and patches as the native library, so the text looks the same), and the native
 # art generator's pictures (painted by the native build, so that they are the same bytes).
@@ -70,6 +72,6 @@ if [ ! -f "$WEB_DIR/build.ninja" ]; then
         ${LUMO_WEB_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$WEB_DIR"
-echo "web: the game is in $WEB_DIR/; serve it with"
-echo "    python3 -m http.server -d $WEB_DIR --bind 127.0.0.1 8000"
+echo "web: the page is in $WEB_DIR/page/; serve it with"
+echo "    python3 -m http.server -d $WEB_DIR/page --bind 127.0.0.1 8000"
 echo "and open http://127.0.0.1:8000/"

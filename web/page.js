@@ -3,6 +3,12 @@
 // instead: it fetches the script NAME from beside the page, runs it on the virtual clock, and
 // leaves every trace line in window.lumojump.trace and the exit code in window.lumojump.exitCode.
 // A plain page with ?trace writes the trace of its frames to window.lumojump.output.
+//
+// The first picture comes as soon as it can: the module and its data are asked for at once, in
+// parallel with lumojump.js (which index.html preloads), and the module is compiled while it
+// streams in. lumojump.js runs once the data is here, so that its loader takes it from this
+// script instead of asking for it a second time. What can wait (the service worker that keeps
+// the page for offline play) waits for the first picture.
 'use strict';
 (function () {
     const params = new URLSearchParams(window.location.search);
@@ -11,6 +17,17 @@
     const state = { frames: 0, headless: headless, output: [], errors: [] };
     window.lumojump = state;
     const status = document.getElementById('status');
+
+    const compiled = fetch('lumojump.wasm', { credentials: 'same-origin' }).then(response => {
+        if (!response.ok)
+            throw new Error('lumojump.wasm: HTTP ' + response.status);
+        // A server that does not call it application/wasm still gets it compiled, from memory.
+        return WebAssembly.compileStreaming(response.clone())
+            .catch(() => response.arrayBuffer().then(bytes => WebAssembly.compile(bytes)));
+    });
+    const data = fetch('lumojump.data', { credentials: 'same-origin' })
+        .then(response => (response.ok ? response.arrayBuffer() : null))
+        .catch(() => null);
 
     function say(text) {
         status.textContent = text;
@@ -42,6 +59,17 @@
         state.exitCode = code;
     }
 
+    // The service worker (sw.js) keeps the page's files for the next visit, also without a
+    // network. A page that cannot have one (a file: URL, a browser without them) plays all the
+    // same.
+    function keepForOffline() {
+        if (!('serviceWorker' in navigator))
+            return;
+        navigator.serviceWorker.register('sw.js').catch(error => {
+            console.warn('lumojump: the page is not kept for offline play: ' + error);
+        });
+    }
+
     // Leaving main throws ExitStatus through the page's last animation frame: an end, not a fault.
     window.addEventListener('unhandledrejection', event => {
         if (event.reason && event.reason.name === 'ExitStatus')
@@ -56,13 +84,34 @@
         onExit: finish,
         onRuntimeInitialized: () => { if (!headless) status.hidden = true; },
         preRun: [],
+        instantiateWasm: (imports, receive) => {
+            compiled.then(wasm => WebAssembly.instantiate(wasm, imports))
+                .then(instance => receive(instance), error => {
+                    module.printErr('lumojump: cannot start the game: ' + error);
+                    say('The game could not be loaded (' + error + ').');
+                });
+            return {};
+        },
     };
     window.Module = module;
+
+    function start() {
+        data.then(bytes => {
+            if (bytes !== null)
+                module.getPreloadedPackage = (name, size) =>
+                    (name === 'lumojump.data' && bytes.byteLength === size ? bytes : null);
+            const script = document.createElement('script');
+            script.src = 'lumojump.js';
+            document.body.appendChild(script);
+        });
+    }
 
     if (!headless) {
         // For tests: the trace lines of the frames drawn, in window.lumojump.output.
         if (params.has('trace'))
             args.push('--trace', '-');
+        state.onFirstFrame = keepForOffline;
+        start();
         return;
     }
     say('Running headless…');
@@ -71,9 +120,12 @@
     args.push('--headless');
     if (frames !== null)
         args.push('--frames', frames);
+    // A timedemo times the frames alone, as the native one does without --trace.
     if (params.has('timedemo'))
         args.push('--timedemo');
-    args.push('--trace', traceFile);
+    else
+        args.push('--trace', traceFile);
+    start();
     if (name === null || name === '')
         return;
     if (!scriptNameOk(name)) {

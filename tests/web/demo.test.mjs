@@ -5,7 +5,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, root, runHeadless, runNative, serve } from './browser.mjs';
+import { launch, newPage, root, runHeadless, runNative, serve } from './browser.mjs';
 
 const demoDir = join(root, 'demo');
 const demos = readdirSync(demoDir).filter(f => f.endsWith('.txt')).sort();
@@ -27,7 +27,7 @@ let browser, server, url, page;
 before(async () => {
     ({ server, url } = await serve(served));
     browser = await launch();
-    page = await browser.newPage();
+    page = await newPage(browser);
 });
 after(async () => {
     await browser?.close();

@@ -1,12 +1,12 @@
 // The page as a player meets it: the first frame soon after loading and equal to the native
-// program's, Space and a tap make the figure jump, the display is lost while the tab is hidden,
-// Esc ends the game.
+// program's, Space, a tap and a gamepad make the figure jump, F8 downloads the picture, the
+// display is lost while the tab is hidden, Esc ends the game.
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { launch, runNative, serve } from './browser.mjs';
+import { browserName, launch, newPage, runNative, serve } from './browser.mjs';
 
 let browser, server, url;
 before(async () => {
@@ -18,9 +18,11 @@ after(async () => {
     server?.close();
 });
 
-// A page on the game with the trace on; the first picture put into the canvas is kept.
+// A page on the game with the trace on; the first picture put into the canvas is kept. The
+// page's gamepads are the test's: navigator.getGamepads gives window.testPads, empty until the
+// test plugs one in (the standard mapping, 17 buttons).
 async function openGame() {
-    const page = await browser.newPage();
+    const page = await newPage(browser);
     await page.setViewport({ width: 800, height: 600 });
     await page.evaluateOnNewDocument(() => {
         const put = CanvasRenderingContext2D.prototype.putImageData;
@@ -29,9 +31,30 @@ async function openGame() {
                 window.firstPicture = Array.from(image.data);
             return put.call(this, image, ...rest);
         };
+        window.testPads = [];
+        window.plugTestPad = () => {
+            window.testPads[0] = {
+                id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                buttons: Array.from({ length: 17 },
+                    () => ({ pressed: false, touched: false, value: 0 })),
+            };
+        };
+        Object.defineProperty(Navigator.prototype, 'getGamepads',
+            { configurable: true, value: () => window.testPads });
     });
     await page.goto(`${url}index.html?trace`);
     return page;
+}
+
+// Holds a button of the test's pad for a few frames, then lets it go.
+async function padButton(page, button, frames = 3) {
+    const start = await page.evaluate(b => {
+        window.testPads[0].buttons[b].pressed = true;
+        return window.lumojump.frames;
+    }, button);
+    await page.waitForFunction((n, count) => window.lumojump.frames >= n + count, {}, start,
+        frames);
+    await page.evaluate(b => { window.testPads[0].buttons[b].pressed = false; }, button);
 }
 
 function frames(lines) {
@@ -98,19 +121,105 @@ test('the first frame comes within a second and equals the native first frame', 
     await page.close();
 });
 
-test('Space and a tap on the canvas make the figure jump', async () => {
+// Waits for the figure to stand, makes it jump with Press, and waits for it to rise.
+async function jumpWith(page, what, press) {
+    const landed = await waitForTrace(page, f => f.standing !== 0 && f.sprites[0].vy === 0);
+    await press();
+    const rising = await waitForTrace(page, f => f.frame > landed.frame && f.sprites[0].vy < 0);
+    assert.ok(rising.sprites[0].y <= landed.sprites[0].y, `${what} makes the figure jump`);
+    return rising;
+}
+
+test('Space, a tap on the canvas and a gamepad plugged in while playing make the figure jump',
+    async () => {
+        const page = await openGame();
+        await page.waitForFunction(() => window.lumojump.frames > 10);
+        await page.evaluate(() => window.plugTestPad());
+        const jumps = [
+            // Puppeteer's Firefox knows the space bar as ' ' only; Chromium takes both.
+            ['Space', () => page.keyboard.press(' ')],
+            ['a click', () => page.click('#canvas')],
+            ['the south face button', () => padButton(page, 0)],
+            ['Start', () => padButton(page, 9)],
+        ];
+        // Firefox has no touch input through WebDriver BiDi in headless mode.
+        if (browserName === 'chromium')
+            jumps.push(['a tap', () => page.tap('#canvas')]);
+        for (const [what, press] of jumps)
+            await jumpWith(page, what, press);
+        await page.close();
+    });
+
+test('a pad button held is one key press: the figure lands and stands until it is let go',
+    async () => {
+        const page = await openGame();
+        await page.evaluate(() => window.plugTestPad());
+        const rising = await jumpWith(page, 'the held button', () => page.evaluate(() => {
+            window.testPads[0].buttons[0].pressed = true;
+        }));
+        const landed = await waitForTrace(page,
+            f => f.frame > rising.frame && f.standing !== 0 && f.sprites[0].vy === 0);
+        await page.waitForFunction(n => window.lumojump.frames > n + 30, {}, landed.frame);
+        const standing = frames(await page.evaluate(() => window.lumojump.output))
+            .filter(f => f.frame >= landed.frame);
+        assert.ok(standing.every(f => f.sprites[0].vy >= 0),
+            'no second jump while the button is held');
+        // Let go and press again: a new press jumps.
+        await page.evaluate(() => { window.testPads[0].buttons[0].pressed = false; });
+        await page.waitForFunction(n => window.lumojump.frames > n + 3, {}, standing.at(-1).frame);
+        await jumpWith(page, 'the button pressed again', () => padButton(page, 0));
+        await page.close();
+    });
+
+test('Back on a pad leaves full screen; the other buttons do not', async () => {
     const page = await openGame();
-    const jumps = [
-        ['Space', () => page.keyboard.press('Space')],
-        ['a click', () => page.click('#canvas')],
-        ['a tap', () => page.tap('#canvas')],
-    ];
-    for (const [what, press] of jumps) {
-        const landed = await waitForTrace(page, f => f.standing !== 0 && f.sprites[0].vy === 0);
-        await press();
-        const rising = await waitForTrace(page, f => f.frame > landed.frame && f.sprites[0].vy < 0);
-        assert.ok(rising.sprites[0].y <= landed.sprites[0].y, `${what} makes the figure jump`);
+    await page.evaluate(() => {
+        window.plugTestPad();
+        window.leftFullscreen = 0;
+        Object.defineProperty(document, 'fullscreenElement',
+            { configurable: true, get: () => document.getElementById('screen') });
+        document.exitFullscreen = () => { ++window.leftFullscreen; return Promise.resolve(); };
+    });
+    for (const [button, leaves] of [[1, 0], [3, 0], [8, 1], [8, 2]]) {
+        await padButton(page, button);
+        await page.waitForFunction(n => window.lumojump.frames > n + 2, {},
+            await page.evaluate(() => window.lumojump.frames));
+        assert.equal(await page.evaluate(() => window.leftFullscreen), leaves, `button ${button}`);
     }
+    await page.close();
+});
+
+test('F8 offers the picture as a PNG download named as the native screenshots are', async () => {
+    const page = await openGame();
+    await page.evaluate(() => {
+        window.downloads = [];
+        HTMLAnchorElement.prototype.click = function () {
+            const name = this.download;
+            window.downloads.push(fetch(this.href).then(r => r.arrayBuffer())
+                .then(bytes => ({ name, bytes: Array.from(new Uint8Array(bytes.slice(0, 24))) })));
+        };
+    });
+    await page.waitForFunction(() => window.lumojump.frames > 5);
+    const before = new Date();
+    await page.keyboard.press('F8');
+    await page.keyboard.press('F8');
+    await page.waitForFunction(() => window.downloads.length === 2);
+    const shots = await page.evaluate(() => Promise.all(window.downloads));
+    const stamp = date => [date.getFullYear(), date.getMonth() + 1, date.getDate()]
+        .map(n => String(n).padStart(2, '0')).join('');
+    for (const [i, shot] of shots.entries()) {
+        const match = /^lumojump-(\d{8})-(\d{6})(-2)?\.png$/.exec(shot.name);
+        assert.ok(match, `${shot.name} is lumojump-DATE-TIME.png`);
+        assert.ok([stamp(before), stamp(new Date())].includes(match[1]), `${shot.name}: today`);
+        if (i === 1 && shots[0].name.slice(0, 24) === shot.name.slice(0, 24))
+            assert.equal(match[3], '-2', 'a second one in the same second gets -2');
+        const bytes = Buffer.from(shot.bytes);
+        assert.equal(bytes.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', 'a PNG');
+        assert.deepEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [640, 480]);
+    }
+    // The key itself is the screenshot's: the game goes on.
+    const count = await page.evaluate(() => window.lumojump.frames);
+    await page.waitForFunction(n => window.lumojump.frames > n + 5, {}, count);
     await page.close();
 });
 

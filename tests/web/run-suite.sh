@@ -6,7 +6,7 @@ suite="$1"
 here=$(dirname "$0")
 missing=""
 [ -n "${LUMO_NODE:-}" ] && [ -x "${LUMO_NODE:-}" ] || missing="node"
-[ -f "${LUMO_WEB_DIR:-}/lumojump.js" ] || missing="$missing the web build (sh scripts/web.sh)"
+[ -f "${LUMO_WEB_DIR:-}/page/lumojump.js" ] || missing="$missing the web build (sh scripts/web.sh)"
 [ -d "$here/../../node_modules/puppeteer-core" ] || missing="$missing the npm packages (npm ci)"
 if [ -n "$missing" ]; then
     echo "web tests: missing$missing"

@@ -37,6 +37,62 @@ EM_JS(int, LumoPageOpen, (), {
 
 EM_JS(void, LumoToggleFullscreen, (), { Module.lumoToggleFullscreen(); });
 
+EM_JS(void, LumoLeaveFullscreen, (), {
+    if (document.fullscreenElement && document.exitFullscreen)
+        document.exitFullscreen().catch(function(){});
+});
+
+// The buttons held on each pad with the standard mapping, one bit per button, into Masks (up to
+// Max pads, by the browser's index); returns how many entries it wrote. A slot without such a
+// pad holds nothing pressed.
+EM_JS(int, LumoReadPads, (uint32_t* masks, int max), {
+    let pads = [];
+    try {
+        pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    } catch (e) {
+        // a page the browser denies gamepads to (a permissions policy): no pads
+    }
+    const count = Math.min(pads.length, max);
+    for (let i = 0; i < count; ++i) {
+        const pad = pads[i];
+        let mask = 0;
+        if (pad && pad.connected !== false && pad.mapping === 'standard') {
+            const buttons = pad.buttons;
+            for (let b = 0; b < buttons.length && b < 32; ++b)
+                if (buttons[b] && buttons[b].pressed)
+                    mask |= 1 << b;
+        }
+        HEAPU32[(masks >> 2) + i] = mask >>> 0;
+    }
+    return count;
+});
+
+// Offers the canvas's picture as a PNG download named as the native game names its screenshots:
+// lumojump-YYYYMMDD-HHMMSS.png in local time, "-2", "-3", ... for more in the same second.
+EM_JS(void, LumoSaveScreenshot, (), {
+    const canvas = document.getElementById('canvas');
+    if (!canvas || !canvas.toBlob)
+        return;
+    const now = new Date();
+    const two = function(n) { return String(n).padStart(2, '0'); };
+    const stamp = String(now.getFullYear()).padStart(4, '0') + two(now.getMonth() + 1) +
+                  two(now.getDate()) + '-' + two(now.getHours()) + two(now.getMinutes()) +
+                  two(now.getSeconds());
+    const shots = Module.lumoShots || (Module.lumoShots = {stamp : "", count : 0});
+    shots.count = shots.stamp === stamp ? shots.count + 1 : 1;
+    shots.stamp = stamp;
+    const name = 'lumojump-' + stamp + (shots.count > 1 ? '-' + shots.count : "") + '.png';
+    canvas.toBlob(function(blob) {
+        if (!blob)
+            return;
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+    }, 'image/png');
+});
+
 // Puts Width x Height RGBA pixels into the canvas and counts the frame for the page.
 EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     const canvas = document.getElementById('canvas');
@@ -56,9 +112,13 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     page.context.putImageData(page.image, 0, 0);
     const state = window.lumojump;
     if (state) {
-        if (!state.frames)
+        const first = !state.frames;
+        if (first)
             state.firstFrameMs = performance.now();
         state.frames = (state.frames || 0) + 1;
+        // What the page put off until the first picture (after this frame is on the screen).
+        if (first && state.onFirstFrame)
+            setTimeout(state.onFirstFrame, 0);
     }
 });
 
@@ -145,6 +205,12 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
             GSwallowEnterUp = false;
             return EM_TRUE;
         }
+    }
+    // The screenshot keys save the picture, as the window's do; their releases reach the form.
+    if (down && IsBrowserScreenshotKey(e->code)) {
+        if (!e->repeat)
+            LumoSaveScreenshot();
+        return EM_TRUE;
     }
     const uint32_t vk = VirtualKeyFromBrowser(e->key, e->code);
     if (vk == 0)
@@ -258,9 +324,37 @@ bool TBrowserDisplay::PeekMessage(TMsg& msg) {
     return false;
 }
 
+void TBrowserDisplay::NextFrame() {
+    LumoNextFrame();
+    PollPads();
+}
+
+void TBrowserDisplay::PollPads() {
+    uint32_t masks[kMaxPads];
+    const size_t count = static_cast<size_t>(LumoReadPads(masks, static_cast<int>(kMaxPads)));
+    for (size_t i = 0; i < kMaxPads; ++i) {
+        const uint32_t now = i < count ? masks[i] : 0; // a pad gone lets go of its buttons
+        const uint32_t changed = now ^ FPadButtons[i];
+        FPadButtons[i] = now;
+        for (uint32_t button = 0; button < 32; ++button) {
+            if ((changed & (1u << button)) == 0)
+                continue;
+            const bool down = (now & (1u << button)) != 0;
+            if (button == kPadLeaveFullscreenButton) {
+                if (down)
+                    LumoLeaveFullscreen();
+                continue;
+            }
+            const uint32_t vk = VirtualKeyFromPadButton(button);
+            if (vk != 0 && !FDialogOpen)
+                Post(down ? WM_KEYDOWN : WM_KEYUP, vk, 0);
+        }
+    }
+}
+
 void TBrowserDisplay::WaitMessage() {
     while (FCount == 0 && !FPaintPending)
-        LumoNextFrame();
+        NextFrame();
 }
 
 int32_t TBrowserDisplay::SetCooperativeLevel(HWND, uint32_t) {
@@ -284,7 +378,7 @@ void TBrowserDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width
     ConvertChanges(FPicture, lut, FRgba.data());
     LumoShowPicture(FRgba.data(), width, height);
     if (wait)
-        LumoNextFrame();
+        NextFrame();
 }
 
 bool TBrowserDisplay::PresentedPicture(TPresentedPicture& picture) {

@@ -1,7 +1,8 @@
 #pragma once
 // The display backend in a web page: the picture in a <canvas> (the page scales it with its
-// aspect kept and crisp pixels), flips paced by requestAnimationFrame, keys and taps as key
-// messages, full screen through the Fullscreen API, the error dialog as a box in the page, and
+// aspect kept and crisp pixels), flips paced by requestAnimationFrame, keys, taps and gamepads
+// (the Gamepad API, read once a frame) as key messages, F8 and Print Screen as a PNG download of
+// the picture, full screen through the Fullscreen API, the error dialog as a box in the page, and
 // the display lost while the tab is hidden. Built with emscripten only; the blocking message
 // loop yields to the browser through Asyncify while it waits for a frame or the dialog.
 #include <cstdint>
@@ -48,6 +49,11 @@ public:
 private:
     TBrowserDisplay() = default;
     bool Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // Yields to the browser until its next animation frame, then reads the pads.
+    void NextFrame();
+    // A button pressed since the last reading is its key's down message, one let go its up
+    // message; Back (8) leaves full screen.
+    void PollPads();
 
     static constexpr HWND kHandle = 1;
     // Key presses beyond this many between two frames are dropped, not stored: the queue never
@@ -61,6 +67,10 @@ private:
 
     uint32_t FEpoch = 0;
     bool FAvailable = true;
+
+    // The Gamepad API's slots (browsers give four); the buttons held on each at the last reading.
+    static constexpr size_t kMaxPads = 8;
+    uint32_t FPadButtons[kMaxPads]{};
 
     TChangeTracker FPicture;     // the last picture before the palette, and what changed in it
     std::vector<uint32_t> FRgba; // the canvas's pixels: R, G, B, A bytes

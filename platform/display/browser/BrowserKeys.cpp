@@ -1,5 +1,7 @@
 #include "platform/display/browser/BrowserKeys.h"
 
+#include "platform/display/DisplayBackend.h"
+
 namespace {
 
 struct TKeyCode {
@@ -86,4 +88,26 @@ uint32_t VirtualKeyFromBrowser(std::string_view key, std::string_view code) {
 
 bool IsBrowserEnterKey(std::string_view code) {
     return code == "Enter" || code == "NumpadEnter";
+}
+
+bool IsBrowserScreenshotKey(std::string_view code) {
+    return code == "F8" || code == "PrintScreen";
+}
+
+uint32_t VirtualKeyFromPadButton(uint32_t button) {
+    switch (button) {
+    case 0:
+    case 9:
+        return VK_SPACE;
+    case 12:
+        return VK_UP;
+    case 13:
+        return VK_DOWN;
+    case 14:
+        return VK_LEFT;
+    case 15:
+        return VK_RIGHT;
+    default:
+        return 0;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Browser key events in the terms of the form's key handlers: virtual-key codes, as the window
-// backend gives them for the same keys. Pure, so that its test needs no browser.
+// Browser key events and gamepad buttons in the terms of the form's key handlers: virtual-key
+// codes, as the window backend gives them for the same keys and controller buttons. Pure, so
+// that its test needs no browser.
 #include <cstdint>
 #include <string_view>
 
@@ -11,3 +12,14 @@ uint32_t VirtualKeyFromBrowser(std::string_view key, std::string_view code);
 
 // Enter on either the main block or the keypad (Alt+Enter toggles full screen).
 bool IsBrowserEnterKey(std::string_view code);
+
+// The screenshot keys, F8 and Print Screen, by position.
+bool IsBrowserScreenshotKey(std::string_view code);
+
+// The virtual-key code a button of a pad with the Gamepad API's standard mapping stands for, as
+// the native game maps a controller: the south face button (0) and Start (9) are Space, the
+// d-pad (12 up, 13 down, 14 left, 15 right) the arrow keys; 0 for the others.
+uint32_t VirtualKeyFromPadButton(uint32_t button);
+
+// Back / Select of the standard mapping: a page cannot quit, so it leaves full screen.
+constexpr uint32_t kPadLeaveFullscreenButton = 8;

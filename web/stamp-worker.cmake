@@ -1,0 +1,19 @@
+# Writes the service worker into the page folder from its template (web/sw.js): the page's
+# files and a version made from their contents, so that every build that changes a file is a new
+# worker with a cache of its own.
+#   cmake -DPAGE_DIR=DIR -DTEMPLATE=sw.js -DFILES=a,b,c -P stamp-worker.cmake
+string(REPLACE "," ";" files "${FILES}")
+set(sums "")
+set(names "")
+foreach(name IN LISTS files)
+    file(SHA256 "${PAGE_DIR}/${name}" sum)
+    string(APPEND sums "${name} ${sum}\n")
+    if(names)
+        string(APPEND names ", ")
+    endif()
+    string(APPEND names "'${name}'")
+endforeach()
+string(SHA256 version "${sums}")
+string(SUBSTRING "${version}" 0 16 LUMO_PAGE_VERSION)
+set(LUMO_PAGE_FILES "${names}")
+configure_file("${TEMPLATE}" "${PAGE_DIR}/sw.js" @ONLY)
