@@ -5,8 +5,9 @@
 
 #include "game/Form1.h"
 
-TBestScoreKeeper::TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next)
-    : FStore(Store), FNext(Next) {}
+TBestScoreKeeper::TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next,
+                                   TNoteEvent OnNotKept)
+    : FStore(Store), FNext(Next), FOnNotKept(std::move(OnNotKept)) {}
 
 TBestScoreKeeper::~TBestScoreKeeper() {
     Stop();
@@ -30,6 +31,19 @@ void TBestScoreKeeper::FrameDone(TLumoform& Form) {
         FNext->FrameDone(Form);
     if (&Form == Form1 && Form1 != nullptr)
         Keep(*Form1);
+    if (FNoteWaiting.load(std::memory_order_acquire))
+        PassOnNote();
+}
+
+void TBestScoreKeeper::PassOnNote() {
+    std::string note;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        note.swap(FNote);
+        FNoteWaiting.store(false, std::memory_order_relaxed);
+    }
+    if (FOnNotKept)
+        FOnNotKept(note);
 }
 
 void TBestScoreKeeper::Finish(TForm1& Form) {
@@ -71,11 +85,16 @@ void TBestScoreKeeper::WriterLoop() {
         const int32_t score = FWanted;
         lock.unlock();
         std::string error;
-        if (!broken && !FStore.Record(score, error)) {
+        const bool failed = !broken && !FStore.Record(score, error);
+        if (failed) {
             broken = true;
             std::fprintf(stderr, "lumojump: %s\n", error.c_str());
         }
         written = score;
         lock.lock();
+        if (failed) {
+            FNote = "Best score not saved: " + error;
+            FNoteWaiting.store(true, std::memory_order_release);
+        }
     }
 }

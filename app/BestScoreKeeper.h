@@ -1,8 +1,11 @@
 #pragma once
 // The best score store laid over the game form from outside: the form's rules stay as they are.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/BestScore.h"
@@ -14,10 +17,13 @@ class TForm1;
 // show handler it puts the stored best into the form's high score and redraws the score line;
 // after every frame (passed on to Next, the trace, first) it hands the form's best (the high
 // score, or the running score once that is higher) to a writer thread whenever it has risen. A
-// write waits for the disk (several milliseconds), which a frame must not.
+// write waits for the disk (several milliseconds), which a frame must not. A best that cannot
+// be written is said on standard error and, after the next frame, to OnNotKept (on the game's
+// thread, once a run) as the note "Best score not saved: REASON".
 class TBestScoreKeeper : public IFrameObserver {
 public:
-    TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next);
+    using TNoteEvent = std::function<void(const std::string& Note)>;
+    TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNotKept = {});
     ~TBestScoreKeeper() override;
     TBestScoreKeeper(const TBestScoreKeeper&) = delete;
     TBestScoreKeeper& operator=(const TBestScoreKeeper&) = delete;
@@ -32,14 +38,19 @@ private:
     void Keep(const TForm1& Form);
     void Stop();
     void WriterLoop();
+    void PassOnNote();
 
     TBestScoreStore& FStore;
     IFrameObserver* FNext;
+    TNoteEvent FOnNotKept;
     int32_t FHanded = 0; // the highest best handed to the writer (the game's thread only)
 
     std::mutex FLock;
     std::condition_variable FWake;
     int32_t FWanted = 0;    // guarded by FLock
     bool FStopping = false; // guarded by FLock
+    std::string FNote;      // guarded by FLock
+    // A note waits in FNote: read by every frame, so without the lock.
+    std::atomic<bool> FNoteWaiting{false};
     std::thread FWriter;
 };

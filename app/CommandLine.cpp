@@ -200,8 +200,8 @@ Keys:
   Space                jump; after a game, start a new one
   Esc, F12             quit
   Alt+Enter            toggle full screen (window backend)
-  F8, Print Screen     save the picture as a PNG in the data folder's screenshots/ and print
-                       its path (window backend)
+  F8, Print Screen     save the picture as a PNG in the data folder's screenshots/, print its
+                       path and name the file in a note on the screen (window backend)
 
 Files:
   DATA/best-score      the best score, read at start and raised whenever it rises

@@ -13,6 +13,7 @@
 #include "app/BestScoreKeeper.h"
 #include "app/CommandLine.h"
 #include "app/PngScreenshot.h"
+#include "app/ScreenNote.h"
 #include "app/Trace.h"
 #include "game/Form1.h"
 #include "platform/display/headless/HeadlessDisplay.h"
@@ -36,6 +37,12 @@ int Fail(const std::string& message) {
     std::fprintf(stderr, "lumojump: %s\n", message.c_str());
     return 2;
 }
+
+#ifndef __EMSCRIPTEN__
+std::string FileNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+#endif
 
 } // namespace
 
@@ -97,8 +104,10 @@ int main(int argc, char** argv) {
             if (!dataFolder.empty() && SaveDatedScreenshot(dataFolder, *display, path, error)) {
                 std::printf("%s\n", path.c_str());
                 std::fflush(stdout);
+                ShowScreenNote(*display, "Screenshot saved: " + FileNameOf(path));
             } else {
                 std::fprintf(stderr, "lumojump: %s\n", error.c_str());
+                ShowScreenNote(*display, "Screenshot not saved: " + error);
             }
         };
         std::string error;
@@ -156,7 +165,8 @@ int main(int argc, char** argv) {
     const bool recorded = !options.Record.empty();
     if (!dataFolder.empty() && !watching) {
         bestStore.emplace(dataFolder);
-        bestKeeper.emplace(*bestStore, &trace);
+        bestKeeper.emplace(*bestStore, &trace,
+                           [&display](const std::string& note) { ShowScreenNote(*display, note); });
     }
     const bool pngShot = IsPngFileName(options.Screenshot);
     const bool bmpShot = !options.Screenshot.empty() && !pngShot;

@@ -57,6 +57,14 @@ struct TPresentedPicture {
     const PALETTEENTRY* Palette = nullptr; // 256 entries
 };
 
+// A small picture laid over the shown one for a while: a note to the player. Height rows of
+// Width 0x00RRGGBB pixels, without padding.
+struct TOverlayImage {
+    const uint32_t* Pixels = nullptr;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
 class IDisplayBackend {
 public:
     virtual ~IDisplayBackend() = default;
@@ -93,6 +101,15 @@ public:
     virtual bool PresentedPicture(TPresentedPicture& picture) {
         (void)picture;
         return false;
+    }
+
+    // Lays Image over the picture on the screen, centred near its bottom, for Ms milliseconds of
+    // the display's own clock, in place of any earlier one (Ms of 0 takes it away); the display
+    // keeps its own copy. It is never part of the presented picture (screenshots, traces), and a
+    // display without a screen ignores it.
+    virtual void ShowOverlay(const TOverlayImage& image, uint32_t ms) {
+        (void)image;
+        (void)ms;
     }
 
     // Surface loss: the epoch changes every time another program takes the display; surfaces

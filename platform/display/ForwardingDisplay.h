@@ -29,6 +29,9 @@ public:
     bool PresentedPicture(TPresentedPicture& picture) override {
         return FInner.PresentedPicture(picture);
     }
+    void ShowOverlay(const TOverlayImage& image, uint32_t ms) override {
+        FInner.ShowOverlay(image, ms);
+    }
     uint32_t LossEpoch() override { return FInner.LossEpoch(); }
     bool DisplayAvailable() override { return FInner.DisplayAvailable(); }
     void ShowErrorDialog(const std::string& message) override { FInner.ShowErrorDialog(message); }

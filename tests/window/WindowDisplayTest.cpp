@@ -5,15 +5,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <sys/resource.h>
 #include <thread>
 
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/NearestScaler.h"
+#include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/WindowDisplay.h"
 #include "platform/display/window/WindowTestEvents.h"
+#include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tests/window/XvfbServer.h"
@@ -512,6 +516,151 @@ TEST_F(WindowDisplayTest, AnUnreachableDisplayGivesSdlsReason) {
     EXPECT_EQ(TWindowDisplay::Open(TWindowOptions{}, error), nullptr);
     EXPECT_EQ(error.rfind("cannot open a window: ", 0), 0u) << error;
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
+}
+
+// ---- The note over the picture (IDisplayBackend::ShowOverlay) -----------------------------------
+
+// A note whose every pixel differs from every colour of the test picture (whose red and green
+// always add up to 255) and from the black bars: a pixel of it missing cannot go unseen.
+struct TTestNote {
+    int32_t W = 300;
+    int32_t H = 26;
+    std::vector<uint32_t> Pixels;
+    TOverlayImage Image;
+    TTestNote() : Pixels(static_cast<size_t>(W * H)), Image{Pixels.data(), W, H} {
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                Pixels[static_cast<size_t>(y * W + x)] =
+                    static_cast<uint32_t>((x & 0x7F) << 16 | (y * 3 & 0x3F) << 8 | 0x40);
+    }
+    TTestNote(const TTestNote&) = delete; // Image points into Pixels
+    TTestNote& operator=(const TTestNote&) = delete;
+};
+
+// Where the output lies on the screen: all of it in full screen, else a window centred on it
+// (SDL places it so when no window manager does).
+TViewport Output(const TWindowDisplay& d) {
+    if (d.Fullscreen())
+        return {0, 0, kDesktopW, kDesktopH};
+    const int32_t w = 640 * d.WindowScale();
+    const int32_t h = 480 * d.WindowScale();
+    return {(kDesktopW - w) / 2, (kDesktopH - h) / 2, w, h};
+}
+
+// The first difference from the picture (and the note, when given) of what is shown: the X
+// server's screen for the window surface, its partial updates included; what the renderer
+// draws for the GPU path. Nothing is pumped: a message handled in between could draw
+// everything anew and hide a part that a frame failed to draw.
+std::string Shown(TWindowDisplay& d, const TTestPicture& pic, const TTestNote* note) {
+    const TOverlayImage* image = note != nullptr ? &note->Image : nullptr;
+    if (d.Path() != TPresentPath::Gpu)
+        return windowtest::ScreenDifference(&pic, Output(d), image);
+    std::vector<uint32_t> px;
+    int32_t w = 0;
+    int32_t h = 0;
+    if (!d.ReadOutput(px, w, h))
+        return "no output to read";
+    return windowtest::OutputDifference(px, w, TViewport{0, 0, w, h}, &pic, image);
+}
+
+// A note comes over the picture at once, stays over it through frames that change what lies
+// under it and through Alt+Enter, never enters the picture that screenshots are made of, and
+// when its time is over the window shows exactly the game's picture again, without a frame.
+TEST_F(WindowDisplayTest, TheNoteLiesOverThePictureUntilItsTimeIsOver) {
+    struct {
+        const char* Name;
+        bool Fullscreen;
+        int32_t Scale;
+        const char* Renderer;
+    } cases[] = {
+        {"window", false, 1, "surface"},
+        {"window at scale 2", false, 2, "surface"},
+        {"full screen, bars above and below", true, 1, "surface"},
+        {"GPU window", false, 1, "gpu"},
+        {"GPU full screen", true, 1, "gpu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool gpu = std::string(c.Renderer) == "gpu";
+        if (gpu && kLeakCheckedBuild)
+            continue;
+        TEnvVar renderer("LUMO_RENDERER", c.Renderer);
+        auto d = OpenDisplay(c.Fullscreen, c.Scale);
+        ASSERT_NE(d, nullptr);
+        if (gpu && d->Path() != TPresentPath::Gpu)
+            continue; // no accelerated renderer on this machine
+        TTestPicture pic;
+        const TTestNote note;
+        pic.Show(*d);
+        Pump(*d, 100ms);
+        ASSERT_EQ(Shown(*d, pic, nullptr), "");
+
+        d->ShowOverlay(note.Image, 60'000);
+        EXPECT_TRUE(d->OverlayShown());
+        EXPECT_EQ(Shown(*d, pic, &note), "") << "the note is drawn when it comes";
+        TPresentedPicture presented;
+        ASSERT_TRUE(d->PresentedPicture(presented));
+        for (int32_t y = 0; y < pic.H; ++y)
+            ASSERT_EQ(std::memcmp(presented.Pixels + y * presented.Width,
+                                  pic.Pixels.data() + y * pic.Pitch, static_cast<size_t>(pic.W)),
+                      0)
+                << "row " << y << " of the presented picture holds the note";
+
+        // Changes of the picture: rows across the note's place (442 to 467) and a pixel far
+        // from it; then the far pixel alone, which leaves the note as it is on the screen.
+        for (int32_t y = 430; y < 450; ++y)
+            for (int32_t x = 0; x < pic.W; ++x)
+                pic.Pixels[static_cast<size_t>(y * pic.Pitch + x)] ^= 0x5A;
+        ++pic.Pixels[0];
+        pic.Show(*d);
+        EXPECT_EQ(Shown(*d, pic, &note), "") << "a change under the note";
+        ++pic.Pixels[0];
+        pic.Show(*d);
+        EXPECT_EQ(Shown(*d, pic, &note), "") << "a change beside the note";
+
+        for (int toggle = 0; toggle < 2; ++toggle) {
+            d->ToggleFullscreen();
+            Pump(*d, 100ms);
+            EXPECT_EQ(Shown(*d, pic, &note), "") << "after Alt+Enter " << toggle + 1;
+        }
+
+        // The same note again for a short time: it goes by the display's clock alone.
+        d->ShowOverlay(note.Image, 150);
+        ASSERT_TRUE(PumpUntil(
+            *d, [&] { return !d->OverlayShown(); }, nullptr, 5000ms));
+        EXPECT_EQ(Shown(*d, pic, nullptr), "") << "after the note's time, without a frame";
+    }
+}
+
+// The game's loop waits for messages while its surfaces are lost, and presents frames
+// otherwise: the note goes in either case when its time is over.
+TEST_F(WindowDisplayTest, TheNoteGoesWhileTheLoopWaitsOrPresents) {
+    const TTestPicture pic;
+    const TTestNote note;
+    auto d = OpenDisplay(false, 1);
+    ASSERT_NE(d, nullptr);
+    d->ShowOverlay(note.Image, 60'000); // before the first frame: shown with it
+    pic.Show(*d);
+    Pump(*d, 300ms); // what showing the window queued, so that the wait waits
+    ASSERT_EQ(Shown(*d, pic, &note), "");
+
+    d->ShowOverlay(note.Image, 150);
+    const HWND h = d->CreateWindowHandle();
+    std::thread pusher([h] {
+        std::this_thread::sleep_for(600ms);
+        windowtest::PushKey(h, true, "Space");
+    });
+    d->WaitMessage();
+    pusher.join();
+    EXPECT_FALSE(d->OverlayShown()) << "the wait woke up for the note";
+    EXPECT_EQ(Shown(*d, pic, nullptr), "") << "drawn away before the key";
+
+    d->ShowOverlay(note.Image, 60'000);
+    ASSERT_EQ(Shown(*d, pic, &note), "");
+    d->ShowOverlay(note.Image, 50);
+    std::this_thread::sleep_for(100ms);
+    pic.Show(*d); // the same picture: no change of its own to draw
+    EXPECT_EQ(Shown(*d, pic, nullptr), "") << "drawn away by the frame";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/display/window/NearestScaler.h"
+#include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/X11Desktop.h"
 
 namespace windowtest {
@@ -57,25 +58,30 @@ int CountMessages(const std::vector<TMsg>& msgs, UINT message) {
     return n;
 }
 
-std::string ScreenDifference(const TTestPicture* pic, const TViewport& output) {
-    std::vector<uint32_t> px;
-    int32_t w = 0;
-    int32_t h = 0;
-    if (!ReadX11Screen(px, w, h))
-        return "the X server's screen cannot be read";
-    if (output.X < 0 || output.Y < 0 || output.X + output.W > w || output.Y + output.H > h)
-        return "the output lies outside the screen";
+std::string OutputDifference(const std::vector<uint32_t>& px, int32_t stride,
+                             const TViewport& output, const TTestPicture* pic,
+                             const TOverlayImage* note) {
     const TViewport v =
         pic != nullptr ? LetterboxRect(output.W, output.H, pic->W, pic->H, false) : TViewport{};
+    TScreenOverlay overlay;
+    if (note != nullptr && pic != nullptr)
+        overlay.Show(*note, 1000, 0);
+    const TOverlayPlace place =
+        overlay.Place(v, pic != nullptr ? pic->W : 0, pic != nullptr ? pic->H : 0);
+    const TViewport& t = place.Target;
     for (int32_t y = 0; y < output.H; ++y) {
         for (int32_t x = 0; x < output.W; ++x) {
-            const uint32_t got = px[static_cast<size_t>(y + output.Y) * static_cast<size_t>(w) +
-                                    static_cast<size_t>(x + output.X)];
+            const uint32_t got =
+                px[static_cast<size_t>(y + output.Y) * static_cast<size_t>(stride) +
+                   static_cast<size_t>(x + output.X)];
             const bool inside = x >= v.X && y >= v.Y && x < v.X + v.W && y < v.Y + v.H;
-            const uint32_t want = inside
-                                      ? pic->Rgb(TNearestScaler::SourceIndex(x - v.X, pic->W, v.W),
-                                                 TNearestScaler::SourceIndex(y - v.Y, pic->H, v.H))
-                                      : 0u;
+            uint32_t want = 0;
+            if (overlay.Active() && x >= t.X && y >= t.Y && x < t.X + t.W && y < t.Y + t.H)
+                want = note->Pixels[static_cast<size_t>((y - t.Y) / place.Factor * note->Width +
+                                                        (x - t.X) / place.Factor)];
+            else if (inside)
+                want = pic->Rgb(TNearestScaler::SourceIndex(x - v.X, pic->W, v.W),
+                                TNearestScaler::SourceIndex(y - v.Y, pic->H, v.H));
             if (got != want) {
                 std::ostringstream s;
                 s << "at " << x << "," << y << " of the output: 0x" << std::hex << got
@@ -85,6 +91,18 @@ std::string ScreenDifference(const TTestPicture* pic, const TViewport& output) {
         }
     }
     return {};
+}
+
+std::string ScreenDifference(const TTestPicture* pic, const TViewport& output,
+                             const TOverlayImage* note) {
+    std::vector<uint32_t> px;
+    int32_t w = 0;
+    int32_t h = 0;
+    if (!ReadX11Screen(px, w, h))
+        return "the X server's screen cannot be read";
+    if (output.X < 0 || output.Y < 0 || output.X + output.W > w || output.Y + output.H > h)
+        return "the output lies outside the screen";
+    return OutputDifference(px, w, output, pic, note);
 }
 
 } // namespace windowtest

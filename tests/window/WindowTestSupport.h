@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/display/window/Letterbox.h"
@@ -38,9 +39,15 @@ bool PumpUntil(TWindowDisplay& d, const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
 int CountMessages(const std::vector<TMsg>& msgs, UINT message);
 
-// The first difference between what the X server shows inside Output (a rectangle of the
-// screen) and the picture scaled into its letterbox with black around it; empty when they are
-// the same. Nothing (no picture) means black everywhere.
-std::string ScreenDifference(const TTestPicture* pic, const TViewport& output);
+// The first difference between Px (rows of Stride pixels) inside Output and the picture scaled
+// into Output's letterbox with black around it and, with a Note, the note over it where the
+// window backend lays one; empty when they are the same. Nothing (no picture) means black
+// everywhere.
+std::string OutputDifference(const std::vector<uint32_t>& px, int32_t stride,
+                             const TViewport& output, const TTestPicture* pic,
+                             const TOverlayImage* note = nullptr);
+// The same for what the X server shows inside Output (a rectangle of the screen).
+std::string ScreenDifference(const TTestPicture* pic, const TViewport& output,
+                             const TOverlayImage* note = nullptr);
 
 } // namespace windowtest

@@ -32,7 +32,27 @@ bool TRendererPresenter::EnsureTexture(int32_t w, int32_t h) {
     return static_cast<bool>(FTexture);
 }
 
-void TRendererPresenter::Draw(TChangeTracker& picture, bool integerScaling, bool present) {
+bool TRendererPresenter::EnsureOverlayTexture(const TScreenOverlay& overlay) {
+    // Tried once per overlay: a texture the driver refused is not asked for again every frame.
+    if (FOverlayGeneration == overlay.Generation())
+        return static_cast<bool>(FOverlay);
+    FOverlayGeneration = overlay.Generation();
+    // 0x00RRGGBB as it is; without alpha the copy is opaque.
+    FOverlay.reset(SDL_CreateTexture(FRenderer.get(), SDL_PIXELFORMAT_RGB888,
+                                     SDL_TEXTUREACCESS_STATIC, overlay.Width(), overlay.Height()));
+    if (!FOverlay)
+        return SdlCallOk(-1, "SDL_CreateTexture");
+    if (!SdlCallOk(
+            SDL_UpdateTexture(FOverlay.get(), nullptr, overlay.Pixels(), overlay.Width() * 4),
+            "SDL_UpdateTexture")) {
+        FOverlay.reset();
+        return false;
+    }
+    return true;
+}
+
+void TRendererPresenter::Draw(TChangeTracker& picture, bool integerScaling, bool present,
+                              const TScreenOverlay& overlay) {
     const int32_t w = picture.Width();
     const int32_t h = picture.Height();
     picture.Drawn();
@@ -61,6 +81,12 @@ void TRendererPresenter::Draw(TChangeTracker& picture, bool integerScaling, bool
     if (!v.Empty()) {
         const SDL_Rect dst{v.X, v.Y, v.W, v.H};
         SdlCallOk(SDL_RenderCopy(FRenderer.get(), FTexture.get(), nullptr, &dst), "SDL_RenderCopy");
+        if (overlay.Active() && EnsureOverlayTexture(overlay)) {
+            const TViewport t = overlay.Place(v, w, h).Target;
+            const SDL_Rect at{t.X, t.Y, t.W, t.H};
+            SdlCallOk(SDL_RenderCopy(FRenderer.get(), FOverlay.get(), nullptr, &at),
+                      "SDL_RenderCopy");
+        }
     }
     if (present)
         SDL_RenderPresent(FRenderer.get());
@@ -73,14 +99,17 @@ void TRendererPresenter::DrawBlack() {
 }
 
 void TRendererPresenter::DeviceReset() {
+    FOverlay.reset();
+    FOverlayGeneration = 0; // made again at the next draw
     FTexture.reset();
     FTextureW = FTextureH = 0;
 }
 
 bool TRendererPresenter::Read(TChangeTracker& picture, bool integerScaling,
-                              std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
+                              const TScreenOverlay& overlay, std::vector<uint32_t>& pixels,
+                              int32_t& width, int32_t& height) {
     // The back buffer is undefined after a present: draw, read, then present.
-    Draw(picture, integerScaling, false);
+    Draw(picture, integerScaling, false, overlay);
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(FRenderer.get(), &w, &h);

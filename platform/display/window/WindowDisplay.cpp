@@ -20,6 +20,7 @@
 #include "platform/display/window/Gamepads.h"
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/RendererPresenter.h"
+#include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/SdlHandles.h"
 #include "platform/display/window/SurfacePresenter.h"
 #include "platform/display/window/X11Desktop.h"
@@ -100,6 +101,8 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
     // The display was lost since the last Present: the window shows black, as the lost surfaces
     // do, until the host draws again.
     bool PictureLost = false;
+    // A note over the picture, on the monotonic clock (the game's clock may be a script's).
+    TScreenOverlay Overlay;
 
     TEventTranslator Events{*this};
     // A message taken from SDL by WaitMessage, handed out by the next PeekMessage.
@@ -188,9 +191,31 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         if (!Picture.HasPicture() || PictureLost)
             DrawBlack();
         else if (Path == TPresentPath::Gpu)
-            Renderer.Draw(Picture, Options.IntegerScaling, true);
+            Renderer.Draw(Picture, Options.IntegerScaling, true, Overlay);
         else
-            Surface.Draw(Window.get(), Picture, Options.IntegerScaling);
+            Surface.Draw(Window.get(), Picture, Options.IntegerScaling, Overlay);
+    }
+
+    // The overlay came or went: everything is drawn again, the picture where it was included.
+    void OverlayChanged() {
+        Picture.RequireFull();
+        if (Shown && Picture.HasPicture() && !PictureLost)
+            Draw();
+    }
+
+    // Takes the overlay away once its time is over.
+    void ExpireOverlay() {
+        if (Overlay.Active() && Overlay.Expire(MonotonicNs()))
+            OverlayChanged();
+    }
+
+    // When WaitMessage must wake up without an event: a focus loss to confirm or the overlay to
+    // take away; 0 for never.
+    int64_t WakeAtNs() const {
+        const int64_t loss = Loss.CheckAt();
+        if (!Overlay.Active())
+            return loss;
+        return loss != 0 ? std::min(loss, Overlay.EndsAtNs()) : Overlay.EndsAtNs();
     }
 
     // A window with no picture to show is black, never what the window system left in it.
@@ -410,6 +435,7 @@ bool TWindowDisplay::PeekMessage(TMsg& msg) {
         if (d.Events.Translate(e, msg))
             return true;
     d.ConfirmFocusLoss();
+    d.ExpireOverlay();
     return d.Events.TakePaint(msg);
 }
 
@@ -417,12 +443,14 @@ void TWindowDisplay::WaitMessage() {
     TImpl& d = *F;
     while (!d.Held && !d.Events.PaintPending()) {
         SDL_Event e;
-        if (d.Loss.CheckAt() != 0) {
-            // Wake up when a focus loss is due to be confirmed: the loop must then hear of it.
-            const int64_t left = d.Loss.CheckAt() - MonotonicNs();
+        if (const int64_t wakeAt = d.WakeAtNs(); wakeAt != 0) {
+            // Wake up when a focus loss is due to be confirmed (the loop must then hear of it)
+            // or the overlay's time is over.
+            const int64_t left = wakeAt - MonotonicNs();
             const int ms =
                 static_cast<int>(std::clamp<int64_t>((left + 999'999) / 1'000'000, 1, 1000));
             if (SDL_WaitEventTimeout(&e, ms) == 0) {
+                d.ExpireOverlay();
                 if (d.ConfirmFocusLoss())
                     return;
                 continue;
@@ -465,6 +493,8 @@ void TWindowDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width,
         d.PictureLost = false;
         d.Picture.RequireFull();
     }
+    if (d.Overlay.Active() && d.Overlay.Expire(MonotonicNs()))
+        d.Picture.RequireFull(); // drawn below, without the overlay
     d.Show();
     d.Draw();
     if (wait)
@@ -477,6 +507,14 @@ void TWindowDisplay::FlipToGDISurface() {
 
 bool TWindowDisplay::PresentedPicture(TPresentedPicture& picture) {
     return F->Picture.Presented(picture);
+}
+
+void TWindowDisplay::ShowOverlay(const TOverlayImage& image, uint32_t ms) {
+    TImpl& d = *F;
+    const bool was = d.Overlay.Active();
+    d.Overlay.Show(image, ms, MonotonicNs());
+    if (was || d.Overlay.Active())
+        d.OverlayChanged();
 }
 
 uint32_t TWindowDisplay::LossEpoch() {
@@ -550,12 +588,17 @@ size_t TWindowDisplay::Gamepads() const {
     return F->Pads.Count();
 }
 
+bool TWindowDisplay::OverlayShown() const {
+    return F->Overlay.Active();
+}
+
 bool TWindowDisplay::ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
     TImpl& d = *F;
     if (!d.Picture.HasPicture())
         return false;
     if (d.Path == TPresentPath::Gpu)
-        return d.Renderer.Read(d.Picture, d.Options.IntegerScaling, pixels, width, height);
-    d.Surface.Draw(d.Window.get(), d.Picture, d.Options.IntegerScaling);
+        return d.Renderer.Read(d.Picture, d.Options.IntegerScaling, d.Overlay, pixels, width,
+                               height);
+    d.Surface.Draw(d.Window.get(), d.Picture, d.Options.IntegerScaling, d.Overlay);
     return TSurfacePresenter::Read(d.Window.get(), pixels, width, height);
 }

@@ -38,6 +38,9 @@ public:
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override;
     bool PresentedPicture(TPresentedPicture& picture) override;
+    // Drawn over the scaled picture (never into it), at the picture's whole scale factor; the
+    // window is drawn again when it comes and when it goes.
+    void ShowOverlay(const TOverlayImage& image, uint32_t ms) override;
     uint32_t LossEpoch() override;
     bool DisplayAvailable() override;
     void ShowErrorDialog(const std::string& message) override;
@@ -52,6 +55,9 @@ public:
     bool PacedByVsync() const;   // true once presents have been seen to wait for vsync
     int32_t WindowScale() const; // the window's size factor
     size_t Gamepads() const;     // game controllers in use
+    // Whether an overlay is shown (until its time is over and a message, a wait or a present
+    // has noticed).
+    bool OverlayShown() const;
     // The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
     // first). False before the first frame.
     bool ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
