@@ -43,23 +43,7 @@ TRead ReadScoreFile(const std::string& path, int32_t& value, std::string& why) {
     }
     ::close(fd);
     why = "not a score";
-    if (size > kMaxFileBytes)
-        return TRead::Bad;
-    size_t end = size;
-    if (end > 0 && text[end - 1] == '\n')
-        --end;
-    if (end == 0)
-        return TRead::Bad;
-    int64_t v = 0;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return TRead::Bad;
-        v = v * 10 + (text[i] - '0');
-        if (v > std::numeric_limits<int32_t>::max())
-            return TRead::Bad;
-    }
-    value = static_cast<int32_t>(v);
-    return TRead::Ok;
+    return ParseBestScore(std::string_view(text, size), value) ? TRead::Ok : TRead::Bad;
 }
 
 // An exclusive lock on a file of its own, held while the object lives; the store's file is
@@ -86,6 +70,25 @@ private:
 };
 
 } // namespace
+
+bool ParseBestScore(std::string_view Text, int32_t& Value) {
+    if (Text.size() > kMaxFileBytes)
+        return false;
+    if (!Text.empty() && Text.back() == '\n')
+        Text.remove_suffix(1);
+    if (Text.empty())
+        return false;
+    int64_t v = 0;
+    for (const char c : Text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+        if (v > std::numeric_limits<int32_t>::max())
+            return false;
+    }
+    Value = static_cast<int32_t>(v);
+    return true;
+}
 
 TBestScoreStore::TBestScoreStore(std::string Folder)
     : FFolder(std::move(Folder)), FPath(FFolder + "/" + kFileName),

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <system_error>
 
 #include "game/Form1.h"
 
-TBestScoreKeeper::TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next,
+TBestScoreKeeper::TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next,
                                    TNoteEvent OnNotKept)
     : FStore(Store), FNext(Next), FOnNotKept(std::move(OnNotKept)) {}
 
@@ -22,8 +23,13 @@ void TBestScoreKeeper::Seed(TForm1& Form) {
         Form.SetGameState(Form.Score(), FHanded, Form.LastPlatform(), Form.StandingOn());
         Form.UpdateStats();
     }
-    if (!FWriter.joinable())
-        FWriter = std::thread(&TBestScoreKeeper::WriterLoop, this);
+    if (!FWriter.joinable() && !FWritesHere) {
+        try {
+            FWriter = std::thread(&TBestScoreKeeper::WriterLoop, this);
+        } catch (const std::system_error&) {
+            FWritesHere = true;
+        }
+    }
 }
 
 void TBestScoreKeeper::FrameDone(TLumoform& Form) {
@@ -53,14 +59,28 @@ void TBestScoreKeeper::Finish(TForm1& Form) {
 
 void TBestScoreKeeper::Keep(const TForm1& Form) {
     const int32_t best = Form.Score() > Form.HighScore() ? Form.Score() : Form.HighScore();
-    if (best <= FHanded || !FWriter.joinable())
+    if (best <= FHanded || (!FWriter.joinable() && !FWritesHere))
         return;
     FHanded = best;
+    if (FWritesHere) {
+        WriteHere(best);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(FLock);
         FWanted = best;
     }
     FWake.notify_one();
+}
+
+void TBestScoreKeeper::WriteHere(int32_t Score) {
+    std::string error;
+    if (FHereBroken || FStore.Record(Score, error))
+        return;
+    FHereBroken = true;
+    std::fprintf(stderr, "lumojump: %s\n", error.c_str());
+    if (FOnNotKept)
+        FOnNotKept("Best score not saved: " + error);
 }
 
 void TBestScoreKeeper::Stop() {

@@ -17,13 +17,15 @@ class TForm1;
 // show handler it puts the stored best into the form's high score and redraws the score line;
 // after every frame (passed on to Next, the trace, first) it hands the form's best (the high
 // score, or the running score once that is higher) to a writer thread whenever it has risen. A
-// write waits for the disk (several milliseconds), which a frame must not. A best that cannot
-// be written is said on standard error and, after the next frame, to OnNotKept (on the game's
-// thread, once a run) as the note "Best score not saved: REASON".
+// write waits for the disk (several milliseconds), which a frame must not. Where no thread can be
+// started (a web page built without threads) the best is written on the game's thread: a page's
+// storage answers at once. A best that cannot be written is said on standard error and, after
+// the next frame, to OnNotKept (on the game's thread, once a run) as the note "Best score not
+// saved: REASON".
 class TBestScoreKeeper : public IFrameObserver {
 public:
     using TNoteEvent = std::function<void(const std::string& Note)>;
-    TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNotKept = {});
+    TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNotKept = {});
     ~TBestScoreKeeper() override;
     TBestScoreKeeper(const TBestScoreKeeper&) = delete;
     TBestScoreKeeper& operator=(const TBestScoreKeeper&) = delete;
@@ -38,12 +40,15 @@ private:
     void Keep(const TForm1& Form);
     void Stop();
     void WriterLoop();
+    void WriteHere(int32_t Score);
     void PassOnNote();
 
-    TBestScoreStore& FStore;
+    IBestScoreStore& FStore;
     IFrameObserver* FNext;
     TNoteEvent FOnNotKept;
-    int32_t FHanded = 0; // the highest best handed to the writer (the game's thread only)
+    int32_t FHanded = 0;      // the highest best handed to the writer (the game's thread only)
+    bool FWritesHere = false; // no writer thread: Keep writes itself
+    bool FHereBroken = false; // such a write failed once: said once, not at every rise
 
     std::mutex FLock;
     std::condition_variable FWake;

@@ -20,6 +20,7 @@
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
 #ifdef __EMSCRIPTEN__
+#include "app/PageBestScore.h"
 #include "platform/display/browser/BrowserDisplay.h"
 #else
 #include "platform/display/session/RecordingDisplay.h"
@@ -163,6 +164,16 @@ int main(int argc, char** argv) {
     // the replay shows the same score lines; a higher best is still kept at its end.
     const bool watching = !options.Headless && !options.Script.empty();
     const bool recorded = !options.Record.empty();
+#ifdef __EMSCRIPTEN__
+    // A page keeps its best score in the browser's storage (unless --data-dir names a folder);
+    // the headless page keeps none, as --headless does.
+    std::optional<TPageBestScoreStore> pageStore;
+    if (!options.Headless && dataFolder.empty()) {
+        pageStore.emplace();
+        bestKeeper.emplace(*pageStore, &trace,
+                           [&display](const std::string& note) { ShowScreenNote(*display, note); });
+    }
+#endif
     if (!dataFolder.empty() && !watching) {
         bestStore.emplace(dataFolder);
         bestKeeper.emplace(*bestStore, &trace,

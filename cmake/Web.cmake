@@ -53,6 +53,8 @@ add_custom_target(lumo_art DEPENDS ${CMAKE_BINARY_DIR}/back2.bmp)
 # looks first.
 function(lumo_web_page)
     add_subdirectory(tests/web)
+    # The page's best score store, on the browser's local storage.
+    target_sources(lumojump PRIVATE ${PROJECT_SOURCE_DIR}/app/PageBestScore.cpp)
     set(LUMO_WEB_DATA ${CMAKE_BINARY_DIR}/back2.bmp ${LUMO_FONT_FILE})
     target_link_options(lumojump PRIVATE
         -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
