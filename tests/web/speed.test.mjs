@@ -4,13 +4,14 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { nativeDir, webDir } from './browser.mjs';
+import { nativeDir, nativeLimit, webDir } from './browser.mjs';
 
 test('the speed of every draw is the same float in wasm as natively', () => {
-    const native = spawnSync(join(nativeDir, 'tests', 'web', 'speed_table'), { encoding: 'utf8' });
+    const native = spawnSync(join(nativeDir, 'tests', 'web', 'speed_table'),
+        { encoding: 'utf8', ...nativeLimit });
     const wasm = spawnSync(process.execPath,
         ['--no-experimental-fetch', join(webDir, 'tests', 'web', 'speed_table.js')],
-        { encoding: 'utf8' });
+        { encoding: 'utf8', ...nativeLimit });
     assert.equal(native.status, 0, native.stderr);
     assert.equal(wasm.status, 0, wasm.stderr);
     const lines = wasm.stdout.trim().split('\n');
