@@ -1,15 +1,10 @@
 #include "app/BestScore.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileCalls.h"
 
 namespace {
 
@@ -20,54 +15,18 @@ constexpr size_t kMaxFileBytes = 64;
 enum class TRead { Missing, Ok, Bad, Unreadable };
 
 TRead ReadScoreFile(const std::string& path, int32_t& value, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return TRead::Missing;
-        why = std::strerror(errno);
+    std::string text;
+    switch (ReadSmallFile(path, kMaxFileBytes, text, why)) {
+    case TReadResult::Missing:
+        return TRead::Missing;
+    case TReadResult::Unreadable:
         return TRead::Unreadable;
+    case TReadResult::Ok:
+        break;
     }
-    char text[kMaxFileBytes + 1];
-    size_t size = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, text + size, sizeof text - size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            return TRead::Unreadable;
-        }
-        if (n == 0 || (size += static_cast<size_t>(n)) == sizeof text)
-            break;
-    }
-    ::close(fd);
     why = "not a score";
-    return ParseBestScore(std::string_view(text, size), value) ? TRead::Ok : TRead::Bad;
+    return ParseBestScore(text, value) ? TRead::Ok : TRead::Bad;
 }
-
-// An exclusive lock on a file of its own, held while the object lives; the store's file is
-// replaced by renames, so it cannot carry the lock itself.
-class TFileLock {
-public:
-    explicit TFileLock(const std::string& path)
-        : FFd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (FFd >= 0) {
-            while (::flock(FFd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        }
-    }
-    ~TFileLock() {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    TFileLock(const TFileLock&) = delete;
-    TFileLock& operator=(const TFileLock&) = delete;
-    bool Ok() const { return FFd >= 0; }
-
-private:
-    int FFd;
-};
 
 } // namespace
 
@@ -132,15 +91,16 @@ bool TBestScoreStore::Record(int32_t Score, std::string& Error) {
         return true;
     if (!MakeFolders(FFolder, Error))
         return false;
+    // The store's file is replaced by renames, so the lock is on a file of its own.
     TFileLock lock(FLockPath);
     if (!lock.Ok()) {
-        Error = "cannot lock " + FLockPath + ": " + std::strerror(errno);
+        Error = "cannot lock " + FLockPath + ": " + lock.Reason();
         return false;
     }
     int32_t current = 0;
     std::string warning;
     // A file that is unreadable (not merely bad, which is moved aside) is never written over.
-    if (!ReadCurrent(current, warning) && ::access(FPath.c_str(), F_OK) == 0) {
+    if (!ReadCurrent(current, warning) && PathExists(FPath)) {
         Error = warning;
         return false;
     }

@@ -1,22 +1,13 @@
 #include "app/PngScreenshot.h"
 
-#include <sys/stat.h>
-
 #include <ctime>
 #include <vector>
 
 #include "platform/files/AtomicFile.h"
+#include "platform/files/FileCalls.h"
 #include "platform/image/PngWriter.h"
 #include "platform/rtl/Exceptions.h"
-
-namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-} // namespace
+#include "platform/rtl/SystemCalls.h"
 
 bool IsPngFileName(const std::string& Path) {
     if (Path.size() < 4)
@@ -64,11 +55,11 @@ bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, st
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32] = "unknown-time";
-    if (localtime_r(&now, &local) != nullptr)
+    if (ToLocalTime(now, local))
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::string base = shots + "/lumojump-" + stamp;
     Path = base + ".png";
-    for (int i = 2; Exists(Path); ++i) {
+    for (int i = 2; PathExists(Path); ++i) {
         if (i > 1000) {
             Error = "no free screenshot name in " + shots;
             return false;

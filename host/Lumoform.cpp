@@ -49,9 +49,7 @@ TLumoform::~TLumoform() {
 }
 
 std::string TLumoform::ImagePath() {
-    const std::string& exe = Application->ExeName();
-    const auto cut = exe.find_last_of('/');
-    const std::string folder = cut == std::string::npos ? std::string() : exe.substr(0, cut + 1);
+    const std::string folder = FolderOfPath(Application->ExeName());
     // An installed game keeps its image in the data folder; found here, every message about the
     // image names the file that was read.
     return FindDataFile(folder, FImageFile);

@@ -61,21 +61,22 @@ std::vector<uint8_t> EncodeBmp8(const IndexedImage& image, const ColorTable& col
 void WriteFileReplacing(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
+    // The build folder's path is plain ASCII; string() is the narrow form on every system.
+    std::FILE* file = std::fopen(temp.string().c_str(), "wb");
     if (file == nullptr)
         throw WriteError(temp, errno);
     const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
     const int writeErrno = errno;
     const bool closed = std::fclose(file) == 0;
+    std::error_code ec;
     if (written != bytes.size() || !closed) {
         const int error = written != bytes.size() ? writeErrno : errno;
-        std::remove(temp.c_str());
+        std::filesystem::remove(temp, ec);
         throw WriteError(temp, error);
     }
-    std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
-        std::remove(temp.c_str());
+        std::filesystem::remove(temp, ec);
         throw std::runtime_error("cannot write " + path.string() + ": " + ec.message());
     }
 }

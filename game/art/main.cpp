@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(out, ec);
         if (ec || !std::filesystem::is_directory(out)) {
-            std::fprintf(stderr, "lumo_artgen: %s is not a usable folder%s%s\n", out.c_str(),
-                         ec ? ": " : "", ec ? ec.message().c_str() : "");
+            std::fprintf(stderr, "lumo_artgen: %s is not a usable folder%s%s\n",
+                         out.string().c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
             return 1;
         }
         const art::Sheet game = art::MakeGameSheet();

@@ -3,12 +3,12 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <typeinfo>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/rtl/SystemCalls.h"
 
 // Never deleted: forms and handlers may refer to it until the very end of the program.
 TApplication* Application = new TApplication(nullptr);
@@ -115,12 +115,8 @@ void TApplication::ShowException(Exception* E) {
 }
 
 const std::string& TApplication::ExeName() const {
-    if (FExeName.empty()) {
-        std::error_code ec;
-        const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec)
-            FExeName = path.string();
-    }
+    if (FExeName.empty())
+        FExeName = ExecutablePath();
     return FExeName;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/LoadImage.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "platform/gdi/BmpDecoder.h"
 #include "platform/gdi/LastError.h"
 #include "platform/gdi/Resources.h"
+#include "platform/rtl/SystemCalls.h"
+#include "platform/rtl/Utf8Path.h"
 
 namespace {
 
@@ -18,9 +21,11 @@ struct TFileCloser {
 
 // Reads a whole file of at most MaxBmpFileBytes: ERROR_SUCCESS, or why it cannot be read.
 DWORD ReadFile(const char* path, std::vector<uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path, "rb"));
-    if (!file)
-        return ERROR_FILE_NOT_FOUND;
+    std::unique_ptr<std::FILE, TFileCloser> file(OpenCFile(path, "rb"));
+    std::error_code ec;
+    if (!file) // Windows opens no folder; elsewhere it is refused while reading, below
+        return std::filesystem::is_directory(PathFromUtf8(path), ec) ? ERROR_READ_FAULT
+                                                                     : ERROR_FILE_NOT_FOUND;
     constexpr size_t Chunk = size_t{1} << 20;
     for (;;) {
         const size_t used = bytes.size();

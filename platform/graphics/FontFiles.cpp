@@ -5,6 +5,7 @@
 #include <optional>
 #include <sys/stat.h>
 
+#include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TypeInfo.h"
 
@@ -60,6 +61,9 @@ std::vector<std::string> DefaultFontDirectories() {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("LUMO_FONT_DIR"); env != nullptr && *env != '\0')
         dirs.emplace_back(env);
+    // A game unpacked from its zip carries the font beside itself (Windows has no Liberation).
+    if (std::string exe = ExecutableFolder(); !exe.empty())
+        dirs.push_back(std::move(exe));
     for (const char* dir :
          {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation",
           "/usr/share/fonts/liberation2", "/usr/share/fonts/liberation",

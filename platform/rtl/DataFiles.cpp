@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/rtl/SystemCalls.h"
+#include "platform/rtl/Utf8Path.h"
+
 #ifndef LUMO_DATA_FROM_BIN
 #define LUMO_DATA_FROM_BIN "../share/lumojump"
 #endif
@@ -10,9 +13,15 @@
 namespace fs = std::filesystem;
 
 std::string ExecutableFolder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
+    const std::string exe = ExecutablePath();
+    return exe.empty() ? std::string() : Utf8FromPath(PathFromUtf8(exe).parent_path());
+}
+
+std::string FolderOfPath(const std::string& Path) {
+    // Windows takes both separators; elsewhere a backslash is a letter of a name.
+    constexpr bool kBackslashSeparates = fs::path::preferred_separator == '\\';
+    const auto cut = Path.find_last_of(kBackslashSeparates ? "/\\" : "/");
+    return cut == std::string::npos ? std::string() : Path.substr(0, cut + 1);
 }
 
 std::string FindDataFile(const std::string& ExeFolder, const std::string& FileName) {
@@ -20,10 +29,10 @@ std::string FindDataFile(const std::string& ExeFolder, const std::string& FileNa
     std::error_code ec;
     // Without a folder there is no install to look in; a name with folders of its own is the
     // caller's path, not one of the program's files.
-    if (ExeFolder.empty() || FileName.empty() || fs::exists(beside, ec) ||
-        fs::path(FileName).has_parent_path())
+    if (ExeFolder.empty() || FileName.empty() || fs::exists(PathFromUtf8(beside), ec) ||
+        PathFromUtf8(FileName).has_parent_path())
         return beside;
     const fs::path installed =
-        (fs::path(ExeFolder) / LUMO_DATA_FROM_BIN / FileName).lexically_normal();
-    return fs::is_regular_file(installed, ec) ? installed.string() : beside;
+        (PathFromUtf8(ExeFolder) / LUMO_DATA_FROM_BIN / PathFromUtf8(FileName)).lexically_normal();
+    return fs::is_regular_file(installed, ec) ? Utf8FromPath(installed) : beside;
 }

@@ -8,6 +8,10 @@
 // system does not say.
 std::string ExecutableFolder();
 
+// The folder part of Path with its last separator ("" when it has none): '/' separates, and on
+// Windows '\\' too.
+std::string FolderOfPath(const std::string& Path);
+
 // The program's file FileName, given the executable's folder ExeFolder as a prefix ("" or ending
 // in '/'): ExeFolder + FileName when that exists, else the file of that name in the install's
 // data folder when that one is a file, else ExeFolder + FileName again. The place is decided

@@ -5,13 +5,14 @@
 #include <sys/stat.h>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SystemCalls.h"
 
 TFileStream::TFileStream(const std::string& FileName, uint16_t) {
     struct stat st {};
     // Only regular files: a folder or a device would open and then read nonsense or block.
     if (::stat(FileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         throw EFOpenError("Cannot open file \"" + FileName + "\". Not a regular file");
-    FFile = std::fopen(FileName.c_str(), "rb");
+    FFile = OpenCFile(FileName, "rb");
     if (FFile == nullptr)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
 }

@@ -3,6 +3,7 @@
 // report in the dialog. Also the small services that reach the display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -164,7 +165,7 @@ TEST_F(ApplicationExceptionTest, ServicesReachTheDisplay) {
 
 TEST_F(ApplicationExceptionTest, ExeNameIsThisProgramUnlessSet) {
     EXPECT_NE(App->ExeName().find("forms_tests"), std::string::npos);
-    EXPECT_EQ(App->ExeName().front(), '/');
+    EXPECT_TRUE(std::filesystem::path(App->ExeName()).is_absolute()) << App->ExeName();
     App->SetExeName("C:\\Games\\lumojump.exe");
     EXPECT_EQ(App->ExeName(), "C:\\Games\\lumojump.exe");
 }

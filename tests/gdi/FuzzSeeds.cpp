@@ -120,9 +120,10 @@ int main(int argc, char** argv) {
         ok = ok && out.good();
     });
     if (!ok) {
-        std::fprintf(stderr, "write_fuzz_seeds: cannot write the seeds into %s\n", dir.c_str());
+        std::fprintf(stderr, "write_fuzz_seeds: cannot write the seeds into %s\n",
+                     dir.string().c_str());
         return 1;
     }
-    std::printf("write_fuzz_seeds: seeds written into %s\n", dir.c_str());
+    std::printf("write_fuzz_seeds: seeds written into %s\n", dir.string().c_str());
     return 0;
 }

@@ -81,6 +81,7 @@ TEST_F(LoadImageTest, FailuresGiveNull) {
     const DWORD cut = ERROR_BMP_REFUSED | static_cast<DWORD>(TBmpStatus::Truncated);
     const DWORD tooLarge = ERROR_BMP_REFUSED | static_cast<DWORD>(TBmpStatus::TooLarge);
     const std::string missing = (FDir / "missing.bmp").string();
+    const std::string folder = FDir.string();
     struct {
         HINSTANCE Instance;
         const char* Name;
@@ -90,7 +91,7 @@ TEST_F(LoadImageTest, FailuresGiveNull) {
         DWORD Error;
     } const cases[] = {
         {nullptr, missing.c_str(), IMAGE_BITMAP, 0, FromFile, ERROR_FILE_NOT_FOUND},
-        {nullptr, FDir.c_str(), IMAGE_BITMAP, 0, FromFile, ERROR_READ_FAULT}, // a folder
+        {nullptr, folder.c_str(), IMAGE_BITMAP, 0, FromFile, ERROR_READ_FAULT}, // a folder
         {nullptr, bad.c_str(), IMAGE_BITMAP, 0, FromFile, cut},
         {self, "BROKEN", IMAGE_BITMAP, 0, 0, cut},
         {self, "NOSUCH", IMAGE_BITMAP, 0, 0, ERROR_RESOURCE_NAME_NOT_FOUND},

@@ -1,13 +1,12 @@
 #include "tests/host/HostTestSupport.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "HostSprites.dfm.h"
 #include "platform/rtl/Published.h"
+#include "tests/support/TempFolder.h"
 
 // ---- The test image -----------------------------------------------------------------------------
 namespace testimage {
@@ -238,9 +237,8 @@ const TClassInfo& TSpriteHost::StaticClass() {
 // ---- Fixture ------------------------------------------------------------------------------------
 void HostTest::SetUp() {
     HostLog().clear();
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumohost-XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-    Folder = pattern;
+    Folder = MakeTempFolder("lumohost-").string();
+    ASSERT_FALSE(Folder.empty());
     testimage::Write(ImagePath());
 
     FScope.emplace(Display);

@@ -11,6 +11,7 @@
 #include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FileStream.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,8 @@ namespace {
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumodata-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        Root = pattern;
+        Root = MakeTempFolder("lumodata-");
+        ASSERT_FALSE(Root.empty());
         fs::create_directories(Root / "bin");
         fs::create_directories(Root / "share" / "lumojump");
     }
@@ -58,8 +58,11 @@ TEST_F(DataFilesTest, BesideTheExecutableFirstThenTheDataFolder) {
         {"", "installed.bmp", "installed.bmp"},
         {bin, "", bin},
     };
+    // Windows writes the install's folders with its own separator: '/' counts as '\\' there.
     for (const Case& c : cases)
-        EXPECT_EQ(FindDataFile(c.Folder, c.Name), c.Found) << c.Folder << " + " << c.Name;
+        EXPECT_EQ(fs::path(FindDataFile(c.Folder, c.Name)).make_preferred(),
+                  fs::path(c.Found).make_preferred())
+            << c.Folder << " + " << c.Name;
 }
 
 TEST_F(DataFilesTest, AFileStreamOpensExactlyThePathItIsGiven) {

@@ -1,5 +1,7 @@
 #include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -16,14 +18,24 @@ void* Allocate(std::size_t n) {
     throw std::bad_alloc();
 }
 
+// Aligned by hand, the block malloc gave kept just before it: std::aligned_alloc is missing from
+// Windows' C library, and this works the same everywhere.
 void* AllocateAligned(std::size_t n, std::align_val_t a) {
     if (gCounting)
         ++gAllocations;
-    const auto align = static_cast<std::size_t>(a);
-    const std::size_t size = (n + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, size != 0 ? size : align))
-        return p;
-    throw std::bad_alloc();
+    const auto align = std::max(static_cast<std::size_t>(a), sizeof(void*));
+    void* block = std::malloc(n + align + sizeof(void*));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(block) + sizeof(void*);
+    auto* p = reinterpret_cast<void**>((start + align - 1) / align * align);
+    p[-1] = block;
+    return p;
+}
+
+void FreeAligned(void* p) {
+    if (p != nullptr)
+        std::free(static_cast<void**>(p)[-1]);
 }
 
 } // namespace
@@ -73,16 +85,16 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
@@ -91,10 +103,10 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
+    FreeAligned(p);
 }
 
 TAllocationCount::TAllocationCount() {

@@ -5,23 +5,25 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/rtl/SystemCalls.h"
 
 bool TRecordFile::Open(const std::string& path, std::string& error) {
-    FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (FFd < 0) {
+    FFile = OpenCFile(path, "wb");
+    if (FFile == nullptr) {
         error = "cannot write the recording file " + path + ": " + std::strerror(errno);
         return false;
     }
+    // No buffer of the C library's own: every Flush is one write to the system.
+    std::setvbuf(FFile, nullptr, _IONBF, 0);
     FPath = path;
     return true;
 }
 
 TRecordFile::~TRecordFile() {
     Flush();
-    if (FFd >= 0)
-        ::close(FFd);
+    if (FFile != nullptr)
+        std::fclose(FFile);
 }
 
 void TRecordFile::Append(std::string_view text) {
@@ -39,23 +41,24 @@ void TRecordFile::AppendNumber(uint64_t value) {
 }
 
 void TRecordFile::Flush() {
-    if (FUsed == 0 || FFd < 0 || FFailed) {
+    if (FUsed == 0 || FFile == nullptr || FFailed) {
         FUsed = 0;
         return;
     }
     size_t done = 0;
     while (done < FUsed) {
         ++FWrites;
-        const ssize_t n = ::write(FFd, FBuffer.data() + done, FUsed - done);
-        if (n < 0 && errno == EINTR)
+        errno = 0;
+        const size_t n = std::fwrite(FBuffer.data() + done, 1, FUsed - done, FFile);
+        if (n == 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
+        if (n == 0) {
             std::fprintf(stderr, "lumojump: cannot write the recording file %s: %s\n",
-                         FPath.c_str(), n < 0 ? std::strerror(errno) : "nothing written");
+                         FPath.c_str(), errno != 0 ? std::strerror(errno) : "nothing written");
             FFailed = true;
             break;
         }
-        done += static_cast<size_t>(n);
+        done += n;
     }
     FUsed = 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,7 @@ private:
     static constexpr size_t kBufferBytes = 64 * 1024;
     std::array<char, kBufferBytes> FBuffer{};
     size_t FUsed = 0;
-    int FFd = -1;
+    std::FILE* FFile = nullptr;
     std::string FPath;
     uint64_t FWrites = 0;
     bool FFailed = false;

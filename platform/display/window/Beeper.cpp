@@ -5,37 +5,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-namespace {
-
-// Standard error goes to /dev/null while the object lives.
-class TQuietStderr {
-public:
-    TQuietStderr() {
-        std::fflush(stderr);
-        FSaved = dup(STDERR_FILENO);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (FSaved >= 0 && null >= 0)
-            dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            close(null);
-    }
-    ~TQuietStderr() {
-        if (FSaved < 0)
-            return;
-        dup2(FSaved, STDERR_FILENO);
-        close(FSaved);
-    }
-    TQuietStderr(const TQuietStderr&) = delete;
-    TQuietStderr& operator=(const TQuietStderr&) = delete;
-
-private:
-    int FSaved = -1;
-};
-
-} // namespace
+#include "platform/display/window/QuietStderr.h"
 
 void TBeeper::Beep() {
     if (!FTried) {

@@ -1,7 +1,6 @@
 #include "platform/display/window/WindowDisplay.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/SdlHandles.h"
 #include "platform/display/window/SurfacePresenter.h"
+#include "platform/display/window/WindowSystem.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
@@ -51,24 +51,6 @@ void SetIconFromFile(SDL_Window* window) {
         icon->format->palette != nullptr ? 1u : SDL_MapRGB(icon->format, 255, 0, 255);
     SDL_SetColorKey(icon.get(), SDL_TRUE, key);
     SDL_SetWindowIcon(window, icon.get());
-}
-
-// The X connection and window behind an SDL window; null on other window systems.
-struct TX11Window {
-    void* Display = nullptr;
-    unsigned long Window = 0;
-};
-
-TX11Window X11WindowOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return {};
-    return TX11Window{info.info.x11.display, info.info.x11.window};
-}
-
-bool Set(const char* value) {
-    return value != nullptr && *value != '\0';
 }
 
 } // namespace
@@ -339,17 +321,16 @@ bool CheckOpen(const TWindowOptions& options, std::optional<TPresentPath>& force
         error = "the window display is already open";
         return false;
     }
-    if (!Set(std::getenv("SDL_VIDEODRIVER")) && !Set(std::getenv("DISPLAY")) &&
-        !Set(std::getenv("WAYLAND_DISPLAY"))) {
-        error = std::string("cannot open a window: no display (neither DISPLAY nor "
-                            "WAYLAND_DISPLAY is set)") +
-                kHeadlessHint;
+    std::string drivers;
+    std::string where;
+    if (!ChooseVideoDrivers(drivers, where, error)) {
+        error += kHeadlessHint;
         return false;
     }
     return true;
 }
 
-// SDL's video on the window systems named in the environment.
+// SDL's video on the window systems ChooseVideoDrivers names.
 bool StartVideo(const TWindowOptions& options, std::string& error) {
     // The window surface must be plain memory (no hidden renderer behind it).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -363,23 +344,12 @@ bool StartVideo(const TWindowOptions& options, std::string& error) {
         SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.WindowClass.c_str(), 0);
         SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.WindowClass.c_str(), 0);
     }
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers;
     std::string where;
-    if (!Set(std::getenv("SDL_VIDEODRIVER"))) {
-        // Only the window systems named in the environment: SDL would otherwise fall back to
-        // its invisible off-screen driver and the game would run unseen.
-        std::string drivers;
-        if (Set(x11)) {
-            drivers = "x11";
-            where = std::string(" (DISPLAY=") + x11 + ")";
-        }
-        if (Set(wayland)) {
-            drivers += drivers.empty() ? "wayland" : ",wayland";
-            where += std::string(" (WAYLAND_DISPLAY=") + wayland + ")";
-        }
+    if (!ChooseVideoDrivers(drivers, where, error))
+        return false;
+    if (!drivers.empty())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + where + kHeadlessHint;
         SDL_Quit();

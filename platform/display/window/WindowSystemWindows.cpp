@@ -1,0 +1,12 @@
+#include "platform/display/window/WindowSystem.h"
+
+TX11Window X11WindowOf(SDL_Window*) {
+    return {};
+}
+
+bool ChooseVideoDrivers(std::string& Drivers, std::string& Where, std::string&) {
+    // Windows has one window system, always there: SDL picks its driver.
+    Drivers.clear();
+    Where.clear();
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Paths are UTF-8 strings inside the program. std::filesystem reads a plain string in the
+// system's narrow code page, which on Windows is not UTF-8 (C:\Users\Zoë would turn into other
+// letters): these go through char8_t, the same bytes on POSIX systems and UTF-16 on Windows.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+inline std::filesystem::path PathFromUtf8(std::string_view Utf8) {
+    return std::filesystem::path(
+        std::u8string_view(reinterpret_cast<const char8_t*>(Utf8.data()), Utf8.size()));
+}
+
+inline std::string Utf8FromPath(const std::filesystem::path& Path) {
+    const std::u8string text = Path.u8string();
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
