@@ -25,8 +25,14 @@ function(lumo_library name)
 endfunction()
 
 # lumo_test(name SOURCES a.cpp ... DEPS lib ...): a GoogleTest program linked to what it tests.
+# A name in LUMO_TESTS_LEFT_OUT (tests/CMakeLists.txt says why) is neither built nor run; the
+# target stays, so that its folder's further settings still apply.
 function(lumo_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(name IN_LIST LUMO_TESTS_LEFT_OUT)
+        add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     lumo_target_options(${name})

@@ -21,37 +21,7 @@ export EM_FROZEN_CACHE=1
 # FreeType: Debian's source package, built once with emcmake into $WEB_DIR/freetype.
 FT_PREFIX="$ROOT/$WEB_DIR/freetype"
 if [ ! -f "$FT_PREFIX/lib/libfreetype.a" ]; then
-    SUDO=""
-    [ "$(id -u)" != 0 ] && SUDO="sudo"
-    src_dir="$ROOT/$WEB_DIR/freetype-src"
-    mkdir -p "$src_dir"
-    if ! (cd "$src_dir" && apt-get source --print-uris freetype >/dev/null 2>&1); then
-        # apt-get source needs deb-src entries: the same archive that apt already uses.
-        echo "web: adding deb-src entries for the archive apt already uses" >&2
-        for f in /etc/apt/sources.list.d/*.sources; do
-            [ -f "$f" ] || continue
-            grep -q '^Types:.*deb' "$f" || continue
-            case "$f" in *lumojump-src.sources) continue ;; esac
-            sed -n '/^Types:/,$p' "$f" | sed 's/^Types:.*/Types: deb-src/'
-            echo
-        done >"/tmp/lumojump-src.sources.$$"
-        if [ -f /etc/apt/sources.list ]; then
-            sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"/tmp/lumojump-src.list.$$"
-            [ -s "/tmp/lumojump-src.list.$$" ] &&
-                $SUDO cp "/tmp/lumojump-src.list.$$" /etc/apt/sources.list.d/lumojump-src.list
-            rm -f "/tmp/lumojump-src.list.$$"
-        fi
-        if [ -s "/tmp/lumojump-src.sources.$$" ]; then
-            $SUDO cp "/tmp/lumojump-src.sources.$$" /etc/apt/sources.list.d/lumojump-src.sources
-        fi
-        rm -f "/tmp/lumojump-src.sources.$$"
-        $SUDO apt-get update -qq
-    fi
-    (cd "$src_dir" && rm -rf freetype-*/ && apt-get source -qq freetype >/dev/null 2>&1) || {
-        echo "web: apt-get source freetype failed" >&2
-        exit 1
-    }
-    ft_src=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name 'freetype-[0-9]*' | head -n 1)
+    ft_src=$(sh scripts/deb-source.sh freetype "$ROOT/$WEB_DIR/freetype-src")
     emcmake cmake -S "$ft_src" -B "$ROOT/$WEB_DIR/freetype-build" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$FT_PREFIX" \
         -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \

@@ -1,0 +1,92 @@
+#!/bin/sh
+# Builds the game for 64-bit Windows on Debian into build-windows/ (LUMO_WINDOWS_BUILD_DIR) and
+# writes lumojump-VERSION-windows-x86_64.zip there. Installs what is missing first: Debian's
+# MinGW-w64 compilers and Wine, and cross-builds SDL2, FreeType, libpng, zlib and GoogleTest from
+# Debian's own source packages (the versions and patches of the native libraries) once, into
+# the build folder; a second run skips them. The build's own programs (the art generator, the
+# tests) run under Wine, in a Wine prefix inside the build folder.
+#
+# --test: then runs the tests under Wine (ctest in the build folder: the suites that need no X
+# server, the zip's game on the demos, and the game in a window on a private Xvfb server), and
+# stops the build's Wine server at the end.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD="${LUMO_WINDOWS_BUILD_DIR:-build-windows}"
+case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
+TEST=""
+for arg in "$@"; do
+    case "$arg" in
+        --test) TEST=1 ;;
+        *) echo "windows: unknown option $arg" >&2; exit 2 ;;
+    esac
+done
+PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 dpkg-dev"
+# The window test: an X server, a window manager, keys, a picture of the screen.
+[ -n "$TEST" ] && PACKAGES="$PACKAGES xvfb openbox xdotool x11-utils imagemagick python3"
+LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} $PACKAGES" sh scripts/setup.sh
+
+DEPS="$BUILD/deps"
+TOOLCHAIN="$ROOT/cmake/windows/Toolchain.cmake"
+mkdir -p "$DEPS"
+
+# cross_build NAME SOURCE-PACKAGE TARGET [CMAKE-OPTIONS...]: one dependency, static, built up to
+# TARGET (install: its own install rules) and installed into $DEPS.
+cross_build() {
+    name="$1"
+    package="$2"
+    target="$3"
+    shift 3
+    [ -f "$DEPS/.built-$name" ] && return 0
+    echo "windows: building $name from Debian's source package $package" >&2
+    src=$(sh scripts/deb-source.sh "$package" "$BUILD/deps-src/$name")
+    rm -rf "$BUILD/deps-build/$name"
+    cmake -S "$src" -B "$BUILD/deps-build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DLUMO_WINDOWS_DEPS="$DEPS" \
+        -DCMAKE_INSTALL_PREFIX="$DEPS" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null 2>&1
+    cmake --build "$BUILD/deps-build/$name" --target "$target" >/dev/null
+    touch "$DEPS/.built-$name"
+}
+
+# zlib's install rules want the DLL's resource file, which Debian's source leaves out: the static
+# library alone, installed by hand under the name libpng and the game look for.
+if [ ! -f "$DEPS/lib/libz.a" ]; then
+    cross_build zlib zlib zlibstatic
+    mkdir -p "$DEPS/lib" "$DEPS/include"
+    cp "$BUILD/deps-build/zlib/zconf.h" "$BUILD"/deps-src/zlib/*/zlib.h "$DEPS/include/"
+    cp "$BUILD/deps-build/zlib/libzlibstatic.a" "$DEPS/lib/libz.a"
+fi
+cross_build libpng libpng1.6 install -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+    -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$DEPS"
+# FreeType only reads TrueType fonts: none of its optional libraries, but zlib, which it would
+# otherwise compile in a second time (one program cannot hold two).
+cross_build freetype freetype install -DFT_REQUIRE_ZLIB=TRUE -DZLIB_ROOT="$DEPS" \
+    -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE -DFT_DISABLE_HARFBUZZ=TRUE \
+    -DFT_DISABLE_BROTLI=TRUE
+cross_build sdl2 libsdl2 install -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+cross_build googletest googletest install -Dgtest_force_shared_crt=ON
+
+# The Wine prefix of this build, made once (its first start takes a while).
+WINE_RUN="$BUILD/wine-run.sh"
+sed "s|@WINEPREFIX@|$BUILD/wine|" cmake/windows/wine-run.sh.in >"$WINE_RUN"
+chmod +x "$WINE_RUN"
+if [ ! -f "$BUILD/wine/system.reg" ]; then
+    echo "windows: making the Wine prefix" >&2
+    WINEPREFIX="$BUILD/wine" WINEDEBUG=-all timeout -k 10 300 wineboot -i >/dev/null 2>&1 || true
+fi
+
+# The native game, when built, is what the Windows game's screenshots must equal.
+NATIVE="$ROOT/${LUMO_BUILD_DIR:-build}/lumojump"
+[ -x "$NATIVE" ] || NATIVE=""
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${LUMO_BUILD_TYPE:-Release}" \
+    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DLUMO_WINDOWS_DEPS="$DEPS" \
+    -DLUMO_WINE_RUN="$WINE_RUN" -DLUMO_NATIVE_GAME="$NATIVE" -DLUMO_BUILD_BENCH=OFF \
+    ${LUMO_CMAKE_ARGS:-} >/dev/null
+cmake --build "$BUILD"
+echo "windows: $(cd "$BUILD" && ls lumojump-*-windows-x86_64.zip) is in $BUILD"
+if [ -n "$TEST" ]; then
+    status=0
+    (cd "$BUILD" && ctest --output-on-failure -j2) || status=$?
+    WINEPREFIX="$BUILD/wine" timeout 30 wineserver -k 2>/dev/null || true
+    exit "$status"
+fi
