@@ -22,7 +22,8 @@ function(lumo_windows_program target)
     target_link_libraries(${target} PRIVATE lumo_windows_entry)
 endfunction()
 
-# The zip for players: the game, its pictures, the font its text is drawn with and a README.
+# The zip for players: the game, its picture and window icon, the font its text is drawn with
+# and a README.
 set(LUMO_FONT_FILE "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
     CACHE FILEPATH "Liberation Sans Regular, the font \"Arial\" maps to")
 set(LUMO_FONT_LICENSE "/usr/share/doc/fonts-liberation2/copyright"
@@ -36,6 +37,7 @@ function(lumo_windows_zip)
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${CMAKE_BINARY_DIR}/${name}.zip
         COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:lumojump> ${CMAKE_BINARY_DIR}/back2.bmp
+            ${CMAKE_BINARY_DIR}/lumojump-icon.bmp
             ${LUMO_FONT_FILE} ${CMAKE_BINARY_DIR}/zip/README.txt ${stage}
         COMMAND ${CMAKE_COMMAND} -E copy ${LUMO_FONT_LICENSE}
             ${stage}/LiberationSans-LICENSE.txt

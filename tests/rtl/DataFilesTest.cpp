@@ -65,6 +65,26 @@ TEST_F(DataFilesTest, BesideTheExecutableFirstThenTheDataFolder) {
             << c.Folder << " + " << c.Name;
 }
 
+// The folder of a path ends at its last separator: '/' everywhere, '\\' only where the system
+// takes it (Windows); elsewhere a backslash is part of a name.
+TEST(FolderOfPath, EndsAtTheLastSeparatorOfTheSystem) {
+    const bool windows = fs::path::preferred_separator == '\\';
+    const struct {
+        std::string Path;
+        std::string Folder;
+    } cases[] = {
+        {"/usr/games/lumojump", "/usr/games/"},
+        {"lumojump", ""},
+        {"", ""},
+        {"/lumojump", "/"},
+        {"C:\\Games\\lumojump.exe", windows ? "C:\\Games\\" : ""},
+        {"C:\\Games/lumo\\lumojump.exe", windows ? "C:\\Games/lumo\\" : "C:\\Games/"},
+        {"/home/zo\\e/lumojump", windows ? "/home/zo\\" : "/home/zo\\e/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FolderOfPath(c.Path), c.Folder) << c.Path;
+}
+
 TEST_F(DataFilesTest, AFileStreamOpensExactlyThePathItIsGiven) {
     Put(Root / "share" / "lumojump" / "image.bmp", "abc");
     const std::string beside = (Root / "bin" / "image.bmp").string();
