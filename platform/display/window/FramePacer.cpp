@@ -15,7 +15,17 @@ void SleepUntilNs(int64_t deadlineNs) {
     ts.tv_sec = static_cast<time_t>(deadlineNs / 1'000'000'000);
     ts.tv_nsec = static_cast<long>(deadlineNs % 1'000'000'000);
     // A signal cuts the sleep short; the deadline is absolute, so simply sleep again.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    int result = 0;
+    while ((result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr)) == EINTR) {
+    }
+    if (result == 0)
+        return;
+    // Where absolute sleeps are not offered (MinGW's threads library refuses them, so the game
+    // spun a core in Wine), sleep for what is left of the time instead.
+    for (int64_t left = deadlineNs - MonotonicNs(); left > 0; left = deadlineNs - MonotonicNs()) {
+        const timespec rest{static_cast<time_t>(left / 1'000'000'000),
+                            static_cast<long>(left % 1'000'000'000)};
+        nanosleep(&rest, nullptr);
     }
 }
 
