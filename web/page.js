@@ -7,27 +7,37 @@
 // The first picture comes as soon as it can: the module and its data are asked for at once, in
 // parallel with lumojump.js (which index.html preloads), and the module is compiled while it
 // streams in. lumojump.js runs once the data is here, so that its loader takes it from this
-// script instead of asking for it a second time. What can wait (the service worker that keeps
-// the page for offline play) waits for the first picture.
+// script instead of asking for it a second time. What can wait waits for the first picture: the
+// manifest and the icon (for installing the page), and the service worker that keeps the page
+// for offline play.
 'use strict';
 (function () {
     const params = new URLSearchParams(window.location.search);
     const headless = params.has('headless');
     const traceFile = '/lumojump-trace.jsonl';
-    const state = { frames: 0, headless: headless, output: [], errors: [] };
+    // marks: when each step of the start was done (performance.now(), from the navigation), for
+    // seeing where the time to the first picture goes.
+    const state = { frames: 0, headless: headless, output: [], errors: [], marks: {} };
     window.lumojump = state;
+    const mark = name => value => {
+        state.marks[name] = performance.now();
+        return value;
+    };
+    mark('script')();
     const status = document.getElementById('status');
 
     const compiled = fetch('lumojump.wasm', { credentials: 'same-origin' }).then(response => {
         if (!response.ok)
             throw new Error('lumojump.wasm: HTTP ' + response.status);
         // A server that does not call it application/wasm still gets it compiled, from memory.
-        return WebAssembly.compileStreaming(response.clone())
-            .catch(() => response.arrayBuffer().then(bytes => WebAssembly.compile(bytes)));
-    });
+        return WebAssembly.compileStreaming(response).catch(() =>
+            fetch('lumojump.wasm', { credentials: 'same-origin' })
+                .then(again => again.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
+    }).then(mark('compiled'));
     const data = fetch('lumojump.data', { credentials: 'same-origin' })
         .then(response => (response.ok ? response.arrayBuffer() : null))
-        .catch(() => null);
+        .catch(() => null)
+        .then(mark('data'));
 
     function say(text) {
         status.textContent = text;
@@ -59,13 +69,32 @@
         state.exitCode = code;
     }
 
-    // The service worker (sw.js) keeps the page's files for the next visit, also without a
-    // network. A page that cannot have one (a file: URL, a browser without them) plays all the
-    // same.
-    function keepForOffline() {
+    // The manifest and the icon make the page installable; the service worker (sw.js) keeps its
+    // files for the next visit, also without a network. A page that cannot have one (a file:
+    // URL, a browser without them) plays all the same.
+    function afterFirstPicture() {
+        const links = [['manifest', 'lumojump.webmanifest'], ['icon', 'lumojump-192.png']];
+        for (const [rel, href] of links) {
+            const link = document.querySelector(`link[rel=${rel}]`) ||
+                document.createElement('link');
+            link.rel = rel;
+            link.href = href;
+            document.head.appendChild(link);
+        }
         if (!('serviceWorker' in navigator))
             return;
-        navigator.serviceWorker.register('sw.js').catch(error => {
+        // A new build's worker takes over once this page has all its files, that is now.
+        const takeOver = registration => {
+            if (registration.waiting)
+                registration.waiting.postMessage('take over');
+        };
+        navigator.serviceWorker.register('sw.js').then(registration => {
+            takeOver(registration);
+            registration.addEventListener('updatefound', () => {
+                const worker = registration.installing;
+                worker?.addEventListener('statechange', () => takeOver(registration));
+            });
+        }).catch(error => {
             console.warn('lumojump: the page is not kept for offline play: ' + error);
         });
     }
@@ -82,10 +111,15 @@
         print: line => { state.output.push(line); console.log(line); },
         printErr: line => { state.errors.push(line); console.error(line); },
         onExit: finish,
-        onRuntimeInitialized: () => { if (!headless) status.hidden = true; },
+        onRuntimeInitialized: () => {
+            mark('main')();
+            if (!headless)
+                status.hidden = true;
+        },
         preRun: [],
         instantiateWasm: (imports, receive) => {
             compiled.then(wasm => WebAssembly.instantiate(wasm, imports))
+                .then(mark('instantiated'))
                 .then(instance => receive(instance), error => {
                     module.printErr('lumojump: cannot start the game: ' + error);
                     say('The game could not be loaded (' + error + ').');
@@ -110,7 +144,7 @@
         // For tests: the trace lines of the frames drawn, in window.lumojump.output.
         if (params.has('trace'))
             args.push('--trace', '-');
-        state.onFirstFrame = keepForOffline;
+        state.onFirstFrame = afterFirstPicture;
         start();
         return;
     }

@@ -1,8 +1,9 @@
 // The page's service worker: it keeps the page's files, so that after one visit the game starts
 // without a network. The build writes the list of files and a version that is a hash of them
-// all (web/stamp-worker.cmake): a new build is a new worker with a cache of its own, which a
-// visit installs and activates at once, dropping the older caches, so that the next load plays
-// the new build whole (never the new page with the old module).
+// all (web/stamp-worker.cmake): a new build is a new worker with a cache of its own, which the
+// next visit installs. It takes over when that visit's page has all its files (page.js asks for
+// it after the first picture: a page never gets half of its files from one build and half from
+// the other) and drops the older caches; the load after that plays the new build.
 'use strict';
 const version = '@LUMO_PAGE_VERSION@';
 const files = [@LUMO_PAGE_FILES@];
@@ -11,8 +12,12 @@ const cacheName = 'lumojump-' + version;
 self.addEventListener('install', event => {
     // Past the HTTP cache (revalidated), so that a new cache never takes an old file.
     event.waitUntil(caches.open(cacheName)
-        .then(cache => cache.addAll(files.map(name => new Request(name, { cache: 'no-cache' }))))
-        .then(() => self.skipWaiting()));
+        .then(cache => cache.addAll(files.map(name => new Request(name, { cache: 'no-cache' })))));
+});
+
+self.addEventListener('message', event => {
+    if (event.data === 'take over')
+        self.skipWaiting();
 });
 
 self.addEventListener('activate', event => {

@@ -70,6 +70,7 @@ test('the page folder holds the page alone, at most 1 MB gzipped', () => {
 test('the manifest makes the page installable with the icons and colours of the game',
     () => withServedCopy('manifest', async (page, { url }) => {
     await page.goto(url);
+    await page.waitForSelector('link[rel=manifest]');
     const link = await page.$eval('link[rel=manifest]', l => l.href);
     const manifest = JSON.parse(await page.evaluate(href => fetch(href).then(r => r.text()), link));
     for (const [field, value] of [['name', 'lumojump'], ['display', 'fullscreen'],
