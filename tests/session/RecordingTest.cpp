@@ -183,15 +183,20 @@ TEST_F(RecordingTest, WritesOncePerKeyAndOncePerSecondAndAtTheEnd) {
         const UINT kind = i % 5000 == 1000 ? WM_KEYDOWN : i % 5000 == 1001 ? WM_KEYUP : 0u;
         live.Turns.push_back({100000 + i * 16, kind, 32});
     }
+    const auto start = std::chrono::steady_clock::now(); // the recording's clock starts here
     auto rec = Record(live);
-    const auto start = std::chrono::steady_clock::now();
     TakeAllTurns(*rec);
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900))
-        << "too slow a machine for this count";
-    EXPECT_EQ(rec->File().Writes(), 8u); // four presses and four releases
+    // Four presses and four releases; a machine so busy that the turns took seconds (they take
+    // tens of milliseconds) may add one write a second.
+    const auto took =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    const uint64_t writes = rec->File().Writes();
+    EXPECT_GE(writes, 8u);
+    EXPECT_LE(writes, 8u + static_cast<uint64_t>(took));
     const size_t afterKeys = ReadText(File).size();
     rec->Finish();
-    EXPECT_EQ(rec->File().Writes(), 9u);
+    EXPECT_EQ(rec->File().Writes(), writes + 1);
     EXPECT_GT(ReadText(File).size(), afterKeys);
 
     // A second without a key: the next turn hands everything to the file, the idle run too.
@@ -201,7 +206,7 @@ TEST_F(RecordingTest, WritesOncePerKeyAndOncePerSecondAndAtTheEnd) {
     TakeTurn(*rec);
     std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     TakeTurn(*rec);
-    EXPECT_EQ(rec->File().Writes(), 10u);
+    EXPECT_EQ(rec->File().Writes(), writes + 2);
     const std::string text = ReadText(File);
     EXPECT_TRUE(text.ends_with("\nidle 1 16\n")) << text.substr(text.size() - 40);
 }
