@@ -10,10 +10,13 @@ namespace {
 
 // One select per pixel and no branch, so that the compiler turns the loop into vector compares
 // and blends (this file is built with the dynamic vectoriser cost model, see CMakeLists.txt).
+// Both pixels are read before the select: a read of d[i] inside it is one clang (for wasm) may
+// not do ahead of the compare, and the loop then stays scalar.
 void RowKeyedOne(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint8_t key) {
     for (size_t i = 0; i < n; ++i) {
         const uint8_t v = s[i];
-        d[i] = v == key ? d[i] : v;
+        const uint8_t under = d[i];
+        d[i] = v == key ? under : v;
     }
 }
 
@@ -22,7 +25,8 @@ void RowKeyedRange(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n,
                    uint8_t span) {
     for (size_t i = 0; i < n; ++i) {
         const uint8_t v = s[i];
-        d[i] = static_cast<uint8_t>(v - lo) <= span ? d[i] : v;
+        const uint8_t under = d[i];
+        d[i] = static_cast<uint8_t>(v - lo) <= span ? under : v;
     }
 }
 
