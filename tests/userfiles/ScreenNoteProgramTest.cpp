@@ -198,9 +198,13 @@ TEST_F(ScreenNoteProgramTest, TheWindowGameShowsWhatBecameOfAScreenshotOrTheBest
             WaitFor(
                 [&] {
                     std::error_code ec;
+                    // The picture is written to a hidden temporary name first and then renamed:
+                    // only the finished file counts.
                     for (const auto& e :
                          fs::directory_iterator(c.Data / "lumojump" / "screenshots", ec))
-                        shot = e.path();
+                        if (e.path().extension() == ".png" &&
+                            e.path().filename().string().front() != '.')
+                            shot = e.path();
                     return !shot.empty();
                 },
                 20000ms);
