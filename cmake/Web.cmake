@@ -63,9 +63,11 @@ function(lumo_web_page)
         "SHELL:--preload-file ${LUMO_FONT_FILE}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
     set_target_properties(lumojump PROPERTIES SUFFIX ".js" LINK_DEPENDS "${LUMO_WEB_DATA}"
         RUNTIME_OUTPUT_DIRECTORY ${LUMO_WEB_PAGE_DIR})
-    foreach(page index.html page.js)
-        configure_file(${PROJECT_SOURCE_DIR}/web/${page} ${LUMO_WEB_PAGE_DIR}/${page} COPYONLY)
-    endforeach()
+    # The page's script is written into index.html: one request less before the module and the
+    # data are asked for.
+    file(READ ${PROJECT_SOURCE_DIR}/web/page.js LUMO_PAGE_SCRIPT)
+    configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${LUMO_WEB_PAGE_DIR}/index.html @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
 
     # The icons and the manifest, from the native art generator's pictures.
     set(assets lumojump-192.png lumojump-512.png lumojump.webmanifest)
@@ -81,7 +83,7 @@ function(lumo_web_page)
         VERBATIM)
 
     # The service worker last: its version is a hash of every other file of the page.
-    set(kept index.html page.js lumojump.js lumojump.wasm lumojump.data ${assets})
+    set(kept index.html lumojump.js lumojump.wasm lumojump.data ${assets})
     list(JOIN kept "," kept_names)
     add_custom_command(
         OUTPUT ${LUMO_WEB_PAGE_DIR}/sw.js
@@ -90,7 +92,7 @@ function(lumo_web_page)
             -P ${PROJECT_SOURCE_DIR}/web/stamp-worker.cmake
         # lumojump stands for its .js, .wasm and .data, which one link writes together.
         DEPENDS lumojump ${asset_files} ${LUMO_WEB_PAGE_DIR}/index.html
-            ${LUMO_WEB_PAGE_DIR}/page.js ${PROJECT_SOURCE_DIR}/web/sw.js
+            ${PROJECT_SOURCE_DIR}/web/sw.js
             ${PROJECT_SOURCE_DIR}/web/stamp-worker.cmake
         COMMENT "Stamping the page's service worker"
         VERBATIM)

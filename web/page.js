@@ -1,4 +1,4 @@
-// Starts the game in the page. A plain page plays it on the canvas and counts the frames drawn in
+// Starts the game in the page (the build writes this script into index.html). A plain page plays it on the canvas and counts the frames drawn in
 // window.lumojump.frames. index.html?headless&script=NAME[&frames=N] is the headless program
 // instead: it fetches the script NAME from beside the page, runs it on the virtual clock, and
 // leaves every trace line in window.lumojump.trace and the exit code in window.lumojump.exitCode.

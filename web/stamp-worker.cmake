@@ -1,7 +1,8 @@
 # Writes the service worker into the page folder from its template (web/sw.js): the page's
 # files and a version made from their contents, so that every build that changes a file is a new
-# worker with a cache of its own.
+# worker with a cache of its own. Anything else in the folder is removed.
 #   cmake -DPAGE_DIR=DIR -DTEMPLATE=sw.js -DFILES=a,b,c -P stamp-worker.cmake
+cmake_minimum_required(VERSION 3.20)
 string(REPLACE "," ";" files "${FILES}")
 set(sums "")
 set(names "")
@@ -17,3 +18,11 @@ string(SHA256 version "${sums}")
 string(SUBSTRING "${version}" 0 16 LUMO_PAGE_VERSION)
 set(LUMO_PAGE_FILES "${names}")
 configure_file("${TEMPLATE}" "${PAGE_DIR}/sw.js" @ONLY)
+
+# The folder holds the page and nothing else: what an older build left there goes.
+file(GLOB present RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*")
+foreach(name IN LISTS present)
+    if(NOT name IN_LIST files AND NOT name STREQUAL "sw.js")
+        file(REMOVE_RECURSE "${PAGE_DIR}/${name}")
+    endif()
+endforeach()

@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 import { gzipSync } from 'node:zlib';
 import { launch, nativeDir, newPage, pageDir, serve } from './browser.mjs';
 
-const pageFiles = ['index.html', 'page.js', 'sw.js', 'lumojump.js', 'lumojump.wasm',
+const pageFiles = ['index.html', 'sw.js', 'lumojump.js', 'lumojump.wasm',
     'lumojump.data', 'lumojump.webmanifest', 'lumojump-192.png', 'lumojump-512.png'];
 
 let browser;
