@@ -56,7 +56,12 @@ function(lumo_web_page)
     # The page's best score store, on the browser's local storage.
     target_sources(lumojump PRIVATE ${PROJECT_SOURCE_DIR}/app/PageBestScore.cpp)
     set(LUMO_WEB_DATA ${CMAKE_BINARY_DIR}/back2.bmp ${LUMO_FONT_FILE})
-    target_link_options(lumojump PRIVATE
+    # FreeType never calls back into the game and is never on the stack while the page waits for
+    # a frame or the dialog: Asyncify leaves it as it is (a tenth of the module less to load).
+    string(CONCAT freetype_functions [["FT_*","ft_*","tt_*","TT_*","cff_*","cf2_*","ps_*","t1_*",]]
+        [["t42_*","af_*","sfnt_*","pfr_*","psh_*","gray_*","Bezier_*","Render_*","FNT_*","pcf_*",]]
+        [["bdf_*","winfnt_*"]])
+    target_link_options(lumojump PRIVATE "-sASYNCIFY_REMOVE=[${freetype_functions}]"
         -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
         -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
         "SHELL:--preload-file ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp"
