@@ -21,6 +21,7 @@
 #include "app/ScreenNote.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/files/AtomicFile.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
@@ -126,12 +127,10 @@ protected:
         return pid;
     }
 
-    // The game's exit code (124 when timeout(1) had to end it).
+    // The game's exit code (124 when timeout(1) had to end it); -1 when it had to be stopped.
     static int Wait(pid_t pid) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const TChildEnd end = WaitForChild(pid, std::chrono::seconds(60));
+        return end.OnItsOwn() ? end.Code() : -1;
     }
 
     fs::path Dir;
