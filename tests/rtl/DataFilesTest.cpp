@@ -79,7 +79,7 @@ TEST(FolderOfPath, EndsAtTheLastSeparatorOfTheSystem) {
         {"/lumojump", "/"},
         {"C:\\Games\\lumojump.exe", windows ? "C:\\Games\\" : ""},
         {"C:\\Games/lumo\\lumojump.exe", windows ? "C:\\Games/lumo\\" : "C:\\Games/"},
-        {"/home/zo\\e/lumojump", windows ? "/home/zo\\" : "/home/zo\\e/"},
+        {"/home/zo\\lumojump", windows ? "/home/zo\\" : "/home/"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FolderOfPath(c.Path), c.Folder) << c.Path;

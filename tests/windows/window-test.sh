@@ -41,6 +41,7 @@ cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
     kill "$xvfb" 2>/dev/null
+    "$WINE_RUN" --stop-server
 }
 trap cleanup EXIT
 export DISPLAY="$display"
@@ -50,6 +51,9 @@ openbox >"$OUT/openbox.log" 2>&1 &
 wm=$!
 sleep 1
 
+# A Wine server started by a program without a display (any other test) would give the game no
+# window: this test runs alone (RUN_SERIAL) and starts one of its own.
+"$WINE_RUN" --stop-server
 "$WINE_RUN" "$GAME" --windowed --scale 1 --trace "$OUT/trace.jsonl" --data-dir "$OUT/data" \
     >"$OUT/game.stdout" 2>"$OUT/game.stderr" &
 game=$!
