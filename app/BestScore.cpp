@@ -6,6 +6,8 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileCalls.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr const char* kFileName = "best-score";
@@ -111,3 +113,5 @@ bool TBestScoreStore::Record(int32_t Score, std::string& Error) {
     const std::string text = std::to_string(Score) + "\n";
     return WriteFileAtomically(FPath, std::vector<uint8_t>(text.begin(), text.end()), Error);
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumo {
+
 // The text of a kept best score, wherever it is kept: a decimal number from 0 to 2147483647 and
 // at most one line end after it, 64 bytes at the most. False for anything else.
 bool ParseBestScore(std::string_view Text, int32_t& Value);
@@ -46,3 +48,5 @@ private:
     std::string FPath;
     std::string FLockPath;
 };
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 
 #include "game/Form1.h"
 
+namespace lumo {
+
 TBestScoreKeeper::TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next,
                                    TNoteEvent OnNotKept)
     : FStore(Store), FNext(Next), FOnNotKept(std::move(OnNotKept)) {}
@@ -118,3 +120,5 @@ void TBestScoreKeeper::WriterLoop() {
         }
     }
 }
+
+} // namespace lumo

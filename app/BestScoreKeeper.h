@@ -11,6 +11,8 @@
 #include "app/BestScore.h"
 #include "host/Lumoform.h"
 
+namespace lumo {
+
 class TForm1;
 
 // The layer between the store and the game form, which knows nothing of files: after the form's
@@ -59,3 +61,5 @@ private:
     std::atomic<bool> FNoteWaiting{false};
     std::thread FWriter;
 };
+
+} // namespace lumo

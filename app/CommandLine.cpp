@@ -4,6 +4,8 @@
 
 #include "platform/display/WindowScale.h"
 
+namespace lumo {
+
 namespace {
 
 struct TOption {
@@ -233,3 +235,5 @@ Exit codes: 0 normal end; 1 an error ended a frame, or writing the trace or the 
 start like a bad option), or no display to open (try --headless).
 )";
 }
+
+} // namespace lumo

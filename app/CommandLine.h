@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace lumo {
+
 struct TCommandLine {
     bool Windowed = false;
     uint32_t Scale = 0; // 1..8; 0 when not given (the largest that fits the desktop)
@@ -40,3 +42,5 @@ const char* ProgramVersion();
 std::string VersionText();
 // The --help text: usage, every option, the keys, the script commands and the exit codes.
 std::string HelpText();
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "platform/display/browser/PageStorage.h"
 
+namespace lumo {
+
 namespace {
 
 const std::string kKey = "lumojump.best-score";
@@ -82,3 +84,5 @@ bool TPageBestScoreStore::Record(int32_t Score, std::string& Error) {
     PagePublishBest(Score);
     return true;
 }
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 
 #include "app/BestScore.h"
 
+namespace lumo {
+
 class TPageBestScoreStore final : public IBestScoreStore {
 public:
     int32_t Load(std::string& Warning) override;
@@ -20,3 +22,5 @@ private:
     // a value that is not a score aside.
     bool ReadCurrent(int32_t& Value, std::string& Warning);
 };
+
+} // namespace lumo

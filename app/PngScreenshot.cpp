@@ -9,6 +9,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SystemCalls.h"
 
+namespace lumo {
+
 bool IsPngFileName(const std::string& Path) {
     if (Path.size() < 4)
         return false;
@@ -68,3 +70,5 @@ bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, st
     }
     return WritePngScreenshot(Path, Display, Error);
 }
+
+} // namespace lumo

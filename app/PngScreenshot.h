@@ -5,6 +5,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 // Whether a --screenshot file name asks for PNG (it ends in ".png", any case).
 bool IsPngFileName(const std::string& Path);
 
@@ -16,3 +18,5 @@ bool WritePngScreenshot(const std::string& Path, IDisplayBackend& Display, std::
 // ... for more in the same second). Path is the file written; false with Error when none was.
 bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, std::string& Path,
                          std::string& Error);
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include "platform/graphics/Raster.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 // Liberation Sans (the face every Arial is drawn with) at 16 pixels per em, 12 points: the
@@ -122,3 +124,5 @@ void ShowScreenNote(IDisplayBackend& Display, std::string_view Text) {
                      e.Message().c_str());
     }
 }
+
+} // namespace lumo

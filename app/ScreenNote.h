@@ -11,6 +11,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/graphics/GlyphCache.h"
 
+namespace lumo {
+
 // How long a note stays on the screen.
 constexpr uint32_t kScreenNoteMs = 2000;
 
@@ -33,3 +35,5 @@ TNoteImage RenderNote(std::string_view Text);
 // Lays the note for Text over Display's picture for kScreenNoteMs (a display without a screen
 // ignores it). Allocates: for events, never for every frame. Never throws.
 void ShowScreenNote(IDisplayBackend& Display, std::string_view Text);
+
+} // namespace lumo

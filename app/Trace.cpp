@@ -4,6 +4,8 @@
 
 #include "host/TraceFields.h"
 
+namespace lumo {
+
 TFrameTrace::TFrameTrace(std::FILE* Out, uint32_t FrameLimit) : FOut(Out), FFrameLimit(FrameLimit) {
     // Long enough for eight sprites and a form's own fields; later lines reuse the storage.
     FLine.reserve(4096);
@@ -82,3 +84,5 @@ bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error) {
     }
     return written;
 }
+
+} // namespace lumo

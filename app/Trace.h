@@ -7,6 +7,8 @@
 
 #include "host/Lumoform.h"
 
+namespace lumo {
+
 class TFrameTrace : public IFrameObserver {
 public:
     // Out may be null (no trace, only counting). FrameLimit 0: no limit.
@@ -32,3 +34,5 @@ private:
 // Finishes Trace and closes Out, its file, unless that is standard output or null. False when a
 // line or the close failed; Error then holds the reason.
 [[nodiscard]] bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error);
+
+} // namespace lumo

@@ -32,6 +32,8 @@
 #include "platform/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 
+using namespace lumo;
+
 namespace {
 
 int Fail(const std::string& message) {

@@ -3,6 +3,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 // Gives a GDI object or DC back on every path.
@@ -94,3 +96,5 @@ void ReloadBitmap(IDirectDrawSurface* Surface, const std::string& FileName) {
         throw Exception("Unable to load bitmap " + FileName);
     DDCopyBitmap(Surface, bitmap.Bitmap, 0, 0, 0, 0);
 }
+
+} // namespace lumo

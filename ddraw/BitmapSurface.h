@@ -5,6 +5,8 @@
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 // Stretches the rectangle (X, Y, DX, DY) of Bitmap over the whole Surface; DX or DY 0 stand for
 // the bitmap's width or height. Raises on a null surface or bitmap and when GetDC fails.
 void DDCopyBitmap(IDirectDrawSurface* Surface, HBITMAP Bitmap, int X, int Y, int DX, int DY);
@@ -16,3 +18,5 @@ IDirectDrawSurface* LoadBitmapSurface(IDirectDraw* DirectDraw, const std::string
 
 // Loads the bitmap again and copies it into an existing surface, restoring it if it was lost.
 void ReloadBitmap(IDirectDrawSurface* Surface, const std::string& FileName);
+
+} // namespace lumo

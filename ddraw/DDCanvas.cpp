@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 const TClassInfo& TDDCanvas::StaticClass() {
     static const TClassInfo info{"TDDCanvas", &TCanvas::StaticClass(), nullptr, {}, {}, {}};
     return info;
@@ -41,3 +43,5 @@ void TDDCanvas::Release() {
 bool TDDCanvas::SurfaceValid() {
     return FSurface->IsLost() == DD_OK;
 }
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/graphics/Canvas.h"
 
+namespace lumo {
+
 class TDDCanvas : public TCanvas {
     LUMO_CLASS_INFO
 public:
@@ -38,3 +40,5 @@ public:
 private:
     TDDCanvas* FCanvas;
 };
+
+} // namespace lumo

@@ -11,6 +11,8 @@
 #include "platform/rtl/FileStream.h"
 #include "platform/rtl/LittleEndian.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
@@ -173,3 +175,5 @@ IDirectDrawPalette* LoadPalette(IDirectDraw* DirectDraw, const std::string& File
         throw Exception("DirectDraw.CreatePalette failed");
     return palette;
 }
+
+} // namespace lumo

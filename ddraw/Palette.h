@@ -5,6 +5,8 @@
 
 #include "platform/directdraw/DirectDraw.h"
 
+namespace lumo {
+
 using TPaletteEntries = std::array<PALETTEENTRY, 256>;
 
 // The 3-3-2 palette: red and green in eight levels, blue in four.
@@ -20,3 +22,5 @@ IDirectDrawPalette* LoadPalette(IDirectDraw* DirectDraw, const std::string& File
 // 108, 124 bytes) take the table right after the header and leave the entries past it, or past
 // the file's end, as they were. Exposed for tests and fuzzing.
 void PaletteFromFileBytes(const uint8_t* data, size_t size, TPaletteEntries& entries);
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/gdi/BmpDecoder.h"
 #include "platform/gdi/Gdi.h"
 
+using namespace lumo;
+
 namespace {
 
 int Signed(uint8_t b) {

@@ -9,6 +9,8 @@
 #include "platform/forms/FormParser.h"
 #include "platform/rtl/Exceptions.h"
 
+using namespace lumo;
+
 namespace {
 
 void Check(bool ok, const char* what) {

@@ -15,6 +15,8 @@
 #include "platform/gdi/Resources.h"
 #include "platform/rtl/LittleEndian.h"
 
+using namespace lumo;
+
 namespace {
 
 void Check(bool ok, const char* what, size_t entry) {

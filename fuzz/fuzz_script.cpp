@@ -9,6 +9,8 @@
 
 #include "platform/display/headless/Script.h"
 
+using namespace lumo;
+
 namespace {
 
 void Check(bool ok, const char* what) {

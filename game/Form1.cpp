@@ -9,6 +9,8 @@
 #include "platform/rtl/Random.h"
 #include "platform/rtl/Wrap.h"
 
+namespace lumo {
+
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -236,3 +238,5 @@ void TForm1::UpdateStats() {
     FStatsCanvas->Brush()->SetStyle(bsClear);
     FStatsCanvas->TextOut((FStatsRect.Right - FStatsCanvas->TextWidth(text)) / 2, 0, text);
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "host/Lumoform.h"
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 class TForm1 : public TLumoform {
     LUMO_CLASS_INFO
 public:
@@ -69,3 +71,5 @@ extern TForm1* Form1;
 
 // One draw of the run-time library's generator turned into a platform speed (pixels per ms).
 float SpeedFromDraw(uint32_t r);
+
+} // namespace lumo

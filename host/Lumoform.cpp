@@ -11,6 +11,8 @@
 #include "platform/rtl/Published.h"
 #include "platform/rtl/Wrap.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int32_t kScreenWidth = 640;
@@ -330,3 +332,5 @@ void TLumoform::UpdateStats() {
     const char* text = "Test";
     FStatsCanvas->TextOut((FStatsRect.Right - FStatsCanvas->TextWidth(text)) / 2, 0, text);
 }
+
+} // namespace lumo

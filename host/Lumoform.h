@@ -12,6 +12,8 @@
 #include "platform/rtl/Classes.h"
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 class TLumoform;
 class TTraceFields;
 
@@ -117,3 +119,5 @@ private:
     int32_t FFrameElapsed = 0;
     IFrameObserver* FFrameObserver = nullptr;
 };
+
+} // namespace lumo

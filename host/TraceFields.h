@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string>
 
+namespace lumo {
+
 // Appends the decimal digits of Value.
 template <class T> void AppendNumber(std::string& Line, T Value) {
     char buffer[24];
@@ -25,3 +27,5 @@ public:
 private:
     std::string& FLine;
 };
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "platform/rtl/Published.h"
 #include "platform/rtl/Wrap.h"
 
+namespace lumo {
+
 namespace {
 constexpr int64_t kMaxUnsignedProperty = 2147483647; // the declared range of the unsigned ones
 
@@ -208,3 +210,5 @@ void TDDSprite::Move(int32_t Elapsed) {
     FVelocityY = wrap::Add(FVelocityY, wrap::Div(wrap::Mul(FAccelerationY, Elapsed), 1000));
     CheckLimits();
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Types.h"
 
+namespace lumo {
+
 class TDDSprite;
 
 using TFrameNumberEvent = TEvent<TObject* /*Sender*/, int32_t /*Ticks*/,
@@ -125,3 +127,5 @@ private:
 // Value x 65536 rounded to the nearest integer, ties to even; EInvalidOp when Value is not a
 // number or the result does not fit in 32 signed bits.
 int32_t ToFixed(double Value);
+
+} // namespace lumo

@@ -20,6 +20,8 @@
 #include "platform/display/MemoryDisplay.h"
 #include "platform/gdi/DeviceContext.h"
 
+using namespace lumo;
+
 namespace {
 
 constexpr int kImageW = 640;

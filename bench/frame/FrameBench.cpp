@@ -19,6 +19,8 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/forms/Application.h"
 
+using namespace lumo;
+
 namespace {
 
 constexpr size_t kBackBuffer = 640 * 480;

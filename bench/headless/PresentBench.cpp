@@ -11,6 +11,8 @@
 
 #include "platform/display/headless/HeadlessDisplay.h"
 
+using namespace lumo;
+
 namespace {
 
 constexpr int32_t kWidth = 640;

@@ -7,6 +7,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 struct TBenchPicture {
     static constexpr int32_t W = 640;
     static constexpr int32_t H = 480;
@@ -41,3 +43,5 @@ inline bool HasDisplay() {
     }
     return false;
 }
+
+} // namespace lumo

@@ -13,6 +13,8 @@
 #include "bench/support/RatioReporter.h"
 #include "platform/display/window/WindowDisplay.h"
 
+using namespace lumo;
+
 namespace {
 
 TWindowDisplay* gDisplay = nullptr;

@@ -14,6 +14,8 @@
 #include "bench/present/BenchPicture.h"
 #include "platform/display/window/WindowDisplay.h"
 
+using namespace lumo;
+
 namespace {
 
 double CpuSeconds() {

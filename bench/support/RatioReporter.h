@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace lumo {
+
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     struct TTimes {
@@ -33,3 +35,5 @@ public:
                     n->second.Real / d->second.Real, n->second.Cpu / d->second.Cpu);
     }
 };
+
+} // namespace lumo

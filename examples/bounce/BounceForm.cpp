@@ -5,6 +5,8 @@
 #include "BounceForm.dfm.h"
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 TBounceForm* BounceForm = nullptr;
 
 const TClassInfo& TBounceForm::StaticClass() {
@@ -77,3 +79,5 @@ void TBounceForm::UpdateStats() {
     const std::string text = std::to_string(FSprites->Count()) + " balls - Space adds one";
     FStatsCanvas->TextOut(10, 0, text.c_str());
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "host/Lumoform.h"
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 class TBounceForm : public TLumoform {
     LUMO_CLASS_INFO
 public:
@@ -31,3 +33,5 @@ public:
 
 // The form the main program creates.
 extern TBounceForm* BounceForm;
+
+} // namespace lumo

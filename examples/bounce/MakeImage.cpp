@@ -7,6 +7,8 @@
 
 #include "platform/rtl/LittleEndian.h"
 
+using namespace lumo;
+
 namespace {
 
 constexpr int kWidth = 640;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace lumo {
+
 namespace art {
 
 struct Rgb {
@@ -63,3 +65,5 @@ struct Color {
 using ColorTable = std::array<Color, 256>;
 
 } // namespace art
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 
 #include "platform/rtl/LittleEndian.h"
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -82,3 +84,5 @@ void WriteFileReplacing(const std::filesystem::path& path, const std::vector<uin
 }
 
 } // namespace art
+
+} // namespace lumo

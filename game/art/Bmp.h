@@ -7,6 +7,8 @@
 
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 std::vector<uint8_t> EncodeBmp8(const IndexedImage& image, const ColorTable& colors);
@@ -16,3 +18,5 @@ std::vector<uint8_t> EncodeBmp8(const IndexedImage& image, const ColorTable& col
 void WriteFileReplacing(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 } // namespace art
+
+} // namespace lumo

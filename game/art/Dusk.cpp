@@ -8,6 +8,8 @@
 #include "game/art/Inks.h"
 #include "game/art/Noise.h"
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -484,3 +486,5 @@ RgbImage PaintQuietHills() {
 }
 
 } // namespace art
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 // a quieter sky over hills for the bare frame host.
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 constexpr int kScreenWidth = 640;
@@ -12,3 +14,5 @@ RgbImage PaintDuskCity();
 RgbImage PaintQuietHills();
 
 } // namespace art
+
+} // namespace lumo

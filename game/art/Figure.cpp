@@ -6,6 +6,8 @@
 #include "game/art/Inks.h"
 #include "game/art/Sprite.h"
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -171,3 +173,5 @@ IndexedImage DrawOrb() {
 }
 
 } // namespace art
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 // carries it; jumping, it tucks and spins once around its middle over the 16 frames.
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 constexpr int kCellSize = 64;
@@ -16,3 +18,5 @@ IndexedImage DrawFigureJump(int frame);
 IndexedImage DrawOrb();
 
 } // namespace art
+
+} // namespace lumo

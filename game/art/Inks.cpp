@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -123,3 +125,5 @@ std::vector<uint8_t> AccentInks() {
 }
 
 } // namespace art
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 enum Ink : uint8_t {
@@ -95,3 +97,5 @@ void PlaceColors(ColorTable& table, const std::vector<Color>& colors);
 std::vector<uint8_t> AccentInks();
 
 } // namespace art
+
+} // namespace lumo

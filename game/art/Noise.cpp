@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -62,3 +64,5 @@ float SmoothStep(float edge0, float edge1, float v) {
 }
 
 } // namespace art
+
+} // namespace lumo

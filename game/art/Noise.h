@@ -3,6 +3,8 @@
 // noise, so that every run paints the same image on every machine.
 #include <cstdint>
 
+namespace lumo {
+
 namespace art {
 
 class ArtRandom {
@@ -35,3 +37,5 @@ float Clamp01(float v);
 float SmoothStep(float edge0, float edge1, float v);
 
 } // namespace art
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "game/art/Noise.h"
 #include "game/art/Sprite.h"
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -259,3 +261,5 @@ IndexedImage DrawCrystalSlab() {
 }
 
 } // namespace art
+
+} // namespace lumo

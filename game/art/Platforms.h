@@ -4,6 +4,8 @@
 // hover plate and a crystal slab for the sliding ones.
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 IndexedImage DrawIsland();
@@ -11,3 +13,5 @@ IndexedImage DrawHoverPlate();
 IndexedImage DrawCrystalSlab();
 
 } // namespace art
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -231,3 +233,5 @@ uint8_t PatternDither::Pick(Rgb color, int x, int y) {
 }
 
 } // namespace art
+
+} // namespace lumo

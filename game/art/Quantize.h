@@ -9,6 +9,8 @@
 
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 // Up to `count` colours that represent the pixels of `image` whose `mask` entry is non-zero
@@ -39,3 +41,5 @@ private:
 uint8_t ToByte(float v);
 
 } // namespace art
+
+} // namespace lumo

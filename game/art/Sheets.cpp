@@ -8,6 +8,8 @@
 #include "game/art/Platforms.h"
 #include "game/art/Quantize.h"
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -63,3 +65,5 @@ IndexedImage MakeIcon(const Sheet& game) {
 }
 
 } // namespace art
+
+} // namespace lumo

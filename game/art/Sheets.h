@@ -3,6 +3,8 @@
 // host's default image, and the window icon.
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 struct Sheet {
@@ -18,3 +20,5 @@ Sheet MakeHostSheet();
 IndexedImage MakeIcon(const Sheet& game);
 
 } // namespace art
+
+} // namespace lumo

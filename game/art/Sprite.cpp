@@ -5,6 +5,8 @@
 
 #include "game/art/Inks.h"
 
+namespace lumo {
+
 namespace art {
 namespace {
 
@@ -193,3 +195,5 @@ IndexedImage RenderSprite(const std::vector<Part>& parts, int size, uint8_t outl
 }
 
 } // namespace art
+
+} // namespace lumo

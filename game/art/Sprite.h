@@ -9,6 +9,8 @@
 
 #include "game/art/ArtTypes.h"
 
+namespace lumo {
+
 namespace art {
 
 struct Vec {
@@ -45,3 +47,5 @@ void Transform(std::vector<Part>& parts, Vec pivot, float angle, Vec offset);
 IndexedImage RenderSprite(const std::vector<Part>& parts, int size, uint8_t outline);
 
 } // namespace art
+
+} // namespace lumo

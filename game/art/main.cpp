@@ -14,6 +14,8 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/image/PngWriter.h"
 
+using namespace lumo;
+
 namespace {
 
 constexpr const char* kUsage =

@@ -5,6 +5,8 @@
 
 #include "platform/directdraw/PixelStore.h"
 
+namespace lumo {
+
 namespace ddblit {
 namespace {
 
@@ -86,3 +88,5 @@ void CopyKeyedOverlapping(const TRows& r, uint8_t lo, uint8_t hi) {
 }
 
 } // namespace ddblit
+
+} // namespace lumo

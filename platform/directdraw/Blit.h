@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace lumo {
+
 namespace ddblit {
 
 struct TRows {
@@ -25,3 +27,5 @@ void CopyOverlapping(const TRows& r);
 void CopyKeyedOverlapping(const TRows& r, uint8_t lo, uint8_t hi);
 
 } // namespace ddblit
+
+} // namespace lumo

@@ -11,6 +11,8 @@
 // ---- Results ------------------------------------------------------------------------------------
 // Every method returns an HRESULT; 0 is success, failures are negative (the 0x8876xxxx family).
 
+namespace lumo {
+
 constexpr HRESULT MakeDDResult(uint32_t code) {
     return static_cast<HRESULT>(code);
 }
@@ -258,3 +260,5 @@ protected:
 
 // The DirectDraw object of the default display driver: driverGuid and outer must be null.
 HRESULT DirectDrawCreate(void* driverGuid, IDirectDraw** directDraw, void* outer);
+
+} // namespace lumo

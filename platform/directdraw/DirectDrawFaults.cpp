@@ -2,6 +2,8 @@
 
 #include "platform/directdraw/FaultState.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr size_t kOps = static_cast<size_t>(TDDOp::Count);
@@ -193,3 +195,5 @@ void Died(TLive kind) {
 
 } // namespace detail
 } // namespace ddfaults
+
+} // namespace lumo

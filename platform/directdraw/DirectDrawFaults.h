@@ -8,6 +8,8 @@
 
 #include "platform/directdraw/DirectDraw.h"
 
+namespace lumo {
+
 // The driver's operations, for faults and counters.
 enum class TDDOp : uint8_t {
     DirectDrawCreate,
@@ -91,3 +93,5 @@ struct TDDFaultScope {
     TDDFaultScope(const TDDFaultScope&) = delete;
     TDDFaultScope& operator=(const TDDFaultScope&) = delete;
 };
+
+} // namespace lumo

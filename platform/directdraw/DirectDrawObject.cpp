@@ -5,6 +5,8 @@
 #include "platform/directdraw/FaultState.h"
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 using namespace ddfaults::detail;
 
 namespace {
@@ -199,3 +201,5 @@ HRESULT DirectDrawCreate(void* driverGuid, IDirectDraw** directDraw, void* outer
         return DD_OK;
     });
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/directdraw/PixelStore.h"
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 class TSurface;
 
 // What a DirectDraw object shares with the surfaces it made; it outlives whichever of them is
@@ -133,3 +135,5 @@ private:
     DWORD FRefs = 1;
     bool FModeSet = false;
 };
+
+} // namespace lumo

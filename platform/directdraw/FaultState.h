@@ -5,6 +5,8 @@
 
 #include "platform/directdraw/DirectDrawFaults.h"
 
+namespace lumo {
+
 namespace ddfaults::detail {
 
 // True when a fault makes this call fail; result then holds the failure (already recorded).
@@ -31,3 +33,5 @@ template <class Body> HRESULT Guard(TDDOp op, Body&& body) {
 }
 
 } // namespace ddfaults::detail
+
+} // namespace lumo

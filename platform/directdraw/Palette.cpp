@@ -3,6 +3,8 @@
 #include "platform/directdraw/Driver.h"
 #include "platform/directdraw/FaultState.h"
 
+namespace lumo {
+
 using namespace ddfaults::detail;
 
 TPalette::TPalette(const PALETTEENTRY* entries) {
@@ -39,3 +41,5 @@ HRESULT TPalette::GetEntries(DWORD flags, DWORD start, DWORD count, PALETTEENTRY
         return DD_OK;
     });
 }
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace lumo {
+
 namespace ddpixels {
 
 void TPixelStore::Clear() const {
@@ -26,3 +28,5 @@ bool TPixelStore::Make(int32_t width, int32_t height, TPixelStore& out) {
 }
 
 } // namespace ddpixels
+
+} // namespace lumo

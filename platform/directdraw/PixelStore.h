@@ -6,6 +6,8 @@
 #include <memory>
 #include <new>
 
+namespace lumo {
+
 namespace ddpixels {
 
 constexpr size_t kAlign = 64;
@@ -45,3 +47,5 @@ struct TPixelStore {
 };
 
 } // namespace ddpixels
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include "platform/gdi/DefaultPalette.h"
 #include "platform/gdi/DeviceContext.h"
 
+namespace lumo {
+
 using namespace ddfaults::detail;
 
 TSurface::TSurface(TSurfaceKind kind, std::shared_ptr<TDriverShared> shared,
@@ -322,3 +324,5 @@ const PALETTEENTRY* TSurface::ColourPalette() const {
 const PALETTEENTRY* TSurface::PresentPalette() const {
     return FPalette != nullptr ? FPalette->Entries() : DefaultPalette332();
 }
+
+} // namespace lumo

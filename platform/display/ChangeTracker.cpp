@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+namespace lumo {
+
 namespace {
 
 uint64_t Load8(const uint8_t* p) {
@@ -94,3 +96,5 @@ void ConvertChanges(TChangeTracker& picture, const uint32_t (&lut)[256], uint32_
     }
     picture.Drawn();
 }
+
+} // namespace lumo

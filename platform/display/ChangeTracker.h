@@ -13,6 +13,8 @@
 #include "platform/display/SourceRect.h"
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 class TChangeTracker {
 public:
     // Past this many bands, further changes widen the last one.
@@ -64,3 +66,5 @@ private:
 // converts what changed since the picture was last drawn (all of it while NeedFull), then
 // marks the picture drawn. For an output that keeps its own full-size copy (the page's canvas).
 void ConvertChanges(TChangeTracker& picture, const uint32_t (&lut)[256], uint32_t* out);
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include "platform/display/MemoryDisplay.h"
 
+namespace lumo {
+
 namespace {
 IDisplayBackend* gCurrent = nullptr;
 }
@@ -18,3 +20,5 @@ IDisplayBackend& CurrentDisplay() {
 void SetCurrentDisplay(IDisplayBackend* backend) {
     gCurrent = backend;
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 
@@ -125,3 +127,5 @@ public:
 // The backend the program runs on. Set once at start-up (and by tests).
 IDisplayBackend& CurrentDisplay();
 void SetCurrentDisplay(IDisplayBackend* backend);
+
+} // namespace lumo

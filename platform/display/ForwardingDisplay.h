@@ -3,6 +3,8 @@
 // display to change a few of its answers (a recording, a replay).
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 class TForwardingDisplay : public IDisplayBackend {
 public:
     explicit TForwardingDisplay(IDisplayBackend& inner) : FInner(inner) {}
@@ -40,3 +42,5 @@ public:
 protected:
     IDisplayBackend& FInner;
 };
+
+} // namespace lumo

@@ -1,5 +1,7 @@
 #include "platform/display/MemoryDisplay.h"
 
+namespace lumo {
+
 bool TMemoryDisplay::PeekMessage(TMsg& msg) {
     if (Queue.empty())
         return false;
@@ -23,3 +25,5 @@ void TMemoryDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width,
                 (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
         }
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 class TMemoryDisplay : public IDisplayBackend {
 public:
     uint32_t Ticks = 100000;
@@ -45,3 +47,5 @@ public:
     void ShowErrorDialog(const std::string& message) override { Dialogs.push_back(message); }
     void Beep() override { ++Beeps; }
 };
+
+} // namespace lumo

@@ -1,5 +1,7 @@
 #include "platform/display/PaletteLut.h"
 
+namespace lumo {
+
 void BuildPaletteLut(const PALETTEENTRY* palette, const TChannelLayout& layout,
                      uint32_t (&lut)[kPaletteSize]) {
     for (int i = 0; i < kPaletteSize; ++i) {
@@ -8,3 +10,5 @@ void BuildPaletteLut(const PALETTEENTRY* palette, const TChannelLayout& layout,
                  (uint32_t{e.peBlue} << layout.BShift) | layout.AlphaMask;
     }
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 // Where red, green and blue sit in a 32-bit output pixel, and which bits are alpha (set opaque).
 struct TChannelLayout {
     uint8_t RShift = 16;
@@ -17,3 +19,5 @@ constexpr int kPaletteSize = 256;
 
 void BuildPaletteLut(const PALETTEENTRY* palette, const TChannelLayout& layout,
                      uint32_t (&lut)[kPaletteSize]);
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 constexpr uint32_t kDisplayBpp = 8;
 
 // The one mode offered: 640x480 with 8 bits a pixel.
@@ -21,3 +23,5 @@ constexpr bool PictureReadable(const uint8_t* pixels, int32_t pitch, int32_t wid
     return pixels != nullptr && palette != nullptr && width >= 1 && height >= 1 &&
            width <= maxSide && height <= maxSide && pitch >= width;
 }
+
+} // namespace lumo

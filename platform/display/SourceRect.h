@@ -2,6 +2,8 @@
 // A rectangle of a picture, half-open: columns X0 to X1 - 1, rows Y0 to Y1 - 1.
 #include <cstdint>
 
+namespace lumo {
+
 struct TSourceRect {
     int32_t X0 = 0;
     int32_t Y0 = 0;
@@ -10,3 +12,5 @@ struct TSourceRect {
     bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
     bool operator==(const TSourceRect&) const = default;
 };
+
+} // namespace lumo

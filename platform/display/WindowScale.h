@@ -3,4 +3,8 @@
 // with it and the window backend its default scale.
 #include <cstdint>
 
+namespace lumo {
+
 constexpr int32_t kMaxWindowScale = 8;
+
+} // namespace lumo

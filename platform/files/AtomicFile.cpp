@@ -6,6 +6,8 @@
 #include "platform/files/FileCalls.h"
 #include "platform/rtl/Utf8Path.h"
 
+namespace lumo {
+
 namespace {
 
 size_t gFailAfter = SIZE_MAX;
@@ -74,3 +76,5 @@ bool MakeFolders(const std::string& Folder, std::string& Error) {
 void FailAtomicWriteAfterForTest(size_t Bytes) {
     gFailAfter = Bytes;
 }
+
+} // namespace lumo

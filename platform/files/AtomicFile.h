@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace lumo {
+
 // False with Error (one line naming the file and the system's reason) when the file could not
 // be written; the old file is then untouched and no temporary is left behind.
 bool WriteFileAtomically(const std::string& Path, const std::vector<uint8_t>& Bytes,
@@ -24,3 +26,5 @@ bool MakeFolders(const std::string& Folder, std::string& Error);
 // Only for tests: the next atomic write stops after this many bytes as a full disk would
 // (SIZE_MAX: no fault).
 void FailAtomicWriteAfterForTest(size_t Bytes);
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace lumo {
+
 // Writes the first Limit of Size bytes to a new file of its own in Folder (named after Name),
 // flushed to the disk and closed; fails as a full disk would when Limit < Size. TempPath names
 // it; nothing is left behind on failure.
@@ -48,3 +50,5 @@ private:
     intptr_t FHandle = -1; // a file descriptor or a Windows handle
     std::string FReason;
 };
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace lumo {
+
 namespace {
 
 std::string Reason(int error) {
@@ -44,7 +46,7 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
     TempPath = (std::filesystem::path(Folder) / ("." + Name + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(TempPath.data());
     if (fd < 0) {
-        Reason = ::Reason(errno);
+        Reason = lumo::Reason(errno);
         return false;
     }
     // mkstemp makes the file private; the result is an ordinary file of the user.
@@ -56,7 +58,7 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
         error = errno;
     if (error != 0) {
         ::unlink(TempPath.c_str());
-        Reason = ::Reason(error);
+        Reason = lumo::Reason(error);
         return false;
     }
     return true;
@@ -64,7 +66,7 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
 
 bool MoveReplacing(const std::string& From, const std::string& To, std::string& Reason) {
     if (::rename(From.c_str(), To.c_str()) != 0) {
-        Reason = ::Reason(errno);
+        Reason = lumo::Reason(errno);
         return false;
     }
     // Makes the finished rename last: the folder's entry itself is flushed too.
@@ -92,7 +94,7 @@ TMoveResult MoveWithoutReplacing(const std::string& From, const std::string& To,
     struct stat st {};
     if (::lstat(To.c_str(), &st) != 0 && errno == ENOENT && ::rename(From.c_str(), To.c_str()) == 0)
         return TMoveResult::Moved;
-    Reason = ::Reason(errno);
+    Reason = lumo::Reason(errno);
     return TMoveResult::Failed;
 }
 
@@ -111,7 +113,7 @@ TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Byte
     if (fd < 0) {
         if (errno == ENOENT)
             return TReadResult::Missing;
-        Reason = ::Reason(errno);
+        Reason = lumo::Reason(errno);
         return TReadResult::Unreadable;
     }
     Bytes.assign(Max + 1, '\0');
@@ -121,7 +123,7 @@ TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Byte
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            Reason = ::Reason(errno);
+            Reason = lumo::Reason(errno);
             ::close(fd);
             return TReadResult::Unreadable;
         }
@@ -136,7 +138,7 @@ TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Byte
 TFileLock::TFileLock(const std::string& Path)
     : FHandle(::open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
     if (FHandle < 0) {
-        FReason = ::Reason(errno);
+        FReason = lumo::Reason(errno);
         return;
     }
     while (::flock(static_cast<int>(FHandle), LOCK_EX) != 0 && errno == EINTR) {
@@ -147,3 +149,5 @@ TFileLock::~TFileLock() {
     if (FHandle >= 0)
         ::close(static_cast<int>(FHandle));
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+namespace lumo {
+
 namespace {
 
 std::string Reason(DWORD error) {
@@ -61,12 +63,12 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
         file = CreateFileW(WideFromUtf8(TempPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
-            Reason = ::Reason(GetLastError());
+            Reason = lumo::Reason(GetLastError());
             return false;
         }
     }
     if (file == INVALID_HANDLE_VALUE) {
-        Reason = ::Reason(ERROR_FILE_EXISTS);
+        Reason = lumo::Reason(ERROR_FILE_EXISTS);
         return false;
     }
     DWORD error = 0;
@@ -76,7 +78,7 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
         error = GetLastError();
     if (error != 0) {
         DeleteFileW(WideFromUtf8(TempPath).c_str());
-        Reason = ::Reason(error);
+        Reason = lumo::Reason(error);
         return false;
     }
     return true;
@@ -85,7 +87,7 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
 bool MoveReplacing(const std::string& From, const std::string& To, std::string& Reason) {
     if (!MoveFileExW(WideFromUtf8(From).c_str(), WideFromUtf8(To).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Reason = ::Reason(GetLastError());
+        Reason = lumo::Reason(GetLastError());
         return false;
     }
     return true;
@@ -99,7 +101,7 @@ TMoveResult MoveWithoutReplacing(const std::string& From, const std::string& To,
     const DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
         return TMoveResult::NameTaken;
-    Reason = ::Reason(error);
+    Reason = lumo::Reason(error);
     return TMoveResult::Failed;
 }
 
@@ -120,7 +122,7 @@ TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Byte
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             return TReadResult::Missing;
-        Reason = ::Reason(error);
+        Reason = lumo::Reason(error);
         return TReadResult::Unreadable;
     }
     Bytes.assign(Max + 1, '\0');
@@ -129,7 +131,7 @@ TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Byte
         DWORD n = 0;
         if (!ReadFile(file, Bytes.data() + size, static_cast<DWORD>(Bytes.size() - size), &n,
                       nullptr)) {
-            Reason = ::Reason(GetLastError());
+            Reason = lumo::Reason(GetLastError());
             CloseHandle(file);
             return TReadResult::Unreadable;
         }
@@ -147,7 +149,7 @@ TFileLock::TFileLock(const std::string& Path) {
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        FReason = ::Reason(GetLastError());
+        FReason = lumo::Reason(GetLastError());
         return;
     }
     FHandle = reinterpret_cast<intptr_t>(file);
@@ -161,3 +163,5 @@ TFileLock::~TFileLock() {
     if (FHandle != -1)
         CloseHandle(reinterpret_cast<HANDLE>(FHandle));
 }
+
+} // namespace lumo

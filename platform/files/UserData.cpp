@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace lumo {
+
 std::string UserDataFolder() {
     // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -19,3 +21,5 @@ std::string UserDataFolder() {
         return std::string();
     return std::string(home) + "/.local/share/lumojump";
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace lumo {
+
 std::string UserDataFolder() {
     wchar_t buffer[32768];
     const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, 32768);
@@ -12,3 +14,5 @@ std::string UserDataFolder() {
         return std::string();
     return Utf8FromWide(std::wstring_view(buffer, n)) + "\\lumojump";
 }
+
+} // namespace lumo

@@ -5,10 +5,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "platform/display/DisplayBackend.h"
 #include "platform/rtl/SystemCalls.h"
+
+namespace lumo {
 
 // Never deleted: forms and handlers may refer to it until the very end of the program.
 TApplication* Application = new TApplication(nullptr);
@@ -137,7 +141,12 @@ std::string ExceptionClassName(const std::exception& E) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(raw);
+    std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(raw);
+    // The host's own classes are named as a player knows them, without their namespace.
+    constexpr std::string_view kOwn = "lumo::";
+    if (name.starts_with(kOwn))
+        name.erase(0, kOwn.size());
+    return name;
 }
 
 int RunMain(const std::function<void()>& Body) {
@@ -159,3 +168,5 @@ int RunMain(const std::function<void()>& Body, std::ostream& Err) {
         Application->DestroyComponents();
     return result;
 }
+
+} // namespace lumo

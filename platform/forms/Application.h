@@ -21,6 +21,8 @@
 #include "platform/forms/FormEvents.h"
 #include "platform/rtl/Classes.h"
 
+namespace lumo {
+
 class TApplication : public TComponent {
     LUMO_CLASS_INFO
 public:
@@ -109,3 +111,5 @@ int RunMain(const std::function<void()>& Body, std::ostream& Err);
 
 // The class name of an exception object as the last-resort report names it.
 std::string ExceptionClassName(const std::exception& E);
+
+} // namespace lumo

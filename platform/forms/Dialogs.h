@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace lumo {
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn : uint8_t { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore };
 
@@ -28,3 +30,5 @@ inline constexpr int mrOk = 1;
 // Shows Msg and returns when the dialog is closed; the result is the button pressed (mrOk).
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                int32_t HelpCtx);
+
+} // namespace lumo

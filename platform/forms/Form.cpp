@@ -9,6 +9,8 @@
 #include "platform/forms/FormReader.h"
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 namespace {
 
 // Every live form, for finding the target of a message by its window handle.
@@ -237,3 +239,5 @@ void TForm::Paint() {
     if (FOnPaint)
         FOnPaint(this);
 }
+
+} // namespace lumo

@@ -35,6 +35,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/rtl/Classes.h"
 
+namespace lumo {
+
 enum TFormBorderStyle : uint8_t {
     bsNone,
     bsSingle,
@@ -210,3 +212,5 @@ template <class F> F* TForm::Create(TComponent* AOwner, F** Reference) {
     }
     return form;
 }
+
+} // namespace lumo

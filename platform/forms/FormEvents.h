@@ -7,6 +7,8 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl };
 
 // The set of modifier keys held: one bit per TShiftStateItem.
@@ -49,3 +51,5 @@ using TIdleEvent = TEvent<TObject* /*Sender*/, bool& /*Done*/>;
 using TExceptionEvent = TEvent<TObject* /*Sender*/, Exception* /*E*/>;
 // A key pressed or released: the 16-bit virtual-key code by reference, and the modifiers held.
 using TKeyEvent = TEvent<TObject* /*Sender*/, uint16_t& /*Key*/, TShiftState /*Shift*/>;
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr uint32_t kMaxCharacterCode = 0x10FFFF;
@@ -471,3 +473,5 @@ private:
 TFormObject ParseFormDefinition(std::string_view Text, std::string_view FileName) {
     return TParser(Text, FileName).Definition();
 }
+
+} // namespace lumo

@@ -19,6 +19,8 @@
 
 #include "platform/rtl/TypeInfo.h"
 
+namespace lumo {
+
 struct TFormProperty {
     std::string Name; // as written, dots included
     TValue Value;
@@ -40,3 +42,5 @@ constexpr int kMaxFormNesting = 64;
 
 // Parses one definition: exactly one root object and nothing after it.
 TFormObject ParseFormDefinition(std::string_view Text, std::string_view FileName);
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 class TReader {
@@ -128,3 +130,5 @@ void ReadFormDefinition(TComponent& Root, const TClassInfo& Class, std::string_v
     const TFormObject tree = ParseFormDefinition(Text, FileName);
     TReader(Root, FileName).ReadRoot(tree, Class);
 }
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "platform/forms/FormParser.h"
 
+namespace lumo {
+
 class TComponent;
 struct TClassInfo;
 
@@ -18,3 +20,5 @@ struct TClassInfo;
 // Any fault raises EReadError "FILE:LINE: ..."; what was created before it stays owned by Root.
 void ReadFormDefinition(TComponent& Root, const TClassInfo& Class, std::string_view Text,
                         std::string_view FileName);
+
+} // namespace lumo

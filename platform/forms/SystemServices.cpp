@@ -1,5 +1,7 @@
 #include "platform/forms/SystemServices.h"
 
+namespace lumo {
+
 BOOL MessageBeep(UINT) {
     CurrentDisplay().Beep();
     return TRUE;
@@ -8,3 +10,5 @@ BOOL MessageBeep(UINT) {
 DWORD GetTickCount() {
     return CurrentDisplay().TickCount();
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace lumo {
+
 TBitmapObject::TBitmapObject(TDib dib, bool stock) : FDib(std::move(dib)), FStock(stock) {
     if (!DibIsConsistent(FDib))
         throw std::invalid_argument("TBitmapObject: pixels do not match size and depth");
@@ -78,3 +80,5 @@ int GetObjectA(HGDIOBJ object, int size, void* out) {
     std::memcpy(out, &record, n);
     return static_cast<int>(n);
 }
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Dib.h"
 
+namespace lumo {
+
 class TBitmapObject : public TGdiObject {
 public:
     // dib must be consistent (DibIsConsistent).
@@ -52,3 +54,5 @@ HBITMAP StockBitmap();
 // returns the bytes written, or with out null the record's size; 0 for anything but a bitmap or
 // a size below 24.
 int GetObjectA(HGDIOBJ object, int size, void* out);
+
+} // namespace lumo

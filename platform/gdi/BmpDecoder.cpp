@@ -7,6 +7,8 @@
 #include "platform/gdi/BmpRle.h"
 #include "platform/rtl/LittleEndian.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr size_t FileHeaderSize = 14;
@@ -314,3 +316,5 @@ TBmpStatus DecodePackedDib(const uint8_t* data, size_t size, TDib& out) {
         return TBmpStatus::Truncated;
     return DecodeDib(data, size, SIZE_MAX, out);
 }
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 
 #include "platform/gdi/Dib.h"
 
+namespace lumo {
+
 // biCompression values that are read.
 constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_RLE8 = 1;
@@ -37,3 +39,5 @@ const char* BmpStatusText(TBmpStatus status);
 // A packed DIB, as a bitmap resource holds it: information header, colour table and pixels
 // directly after each other, no file header.
 [[nodiscard]] TBmpStatus DecodePackedDib(const uint8_t* data, size_t size, TDib& out);
+
+} // namespace lumo

@@ -1,5 +1,7 @@
 #include "platform/gdi/BmpRle.h"
 
+namespace lumo {
+
 namespace {
 
 // The n-th pixel of a packed RLE4 byte sequence: high nibble first.
@@ -64,3 +66,5 @@ TBmpStatus DecodeRle(const uint8_t* data, size_t size, uint32_t bitCount, int32_
     }
     return TBmpStatus::Ok;
 }
+
+} // namespace lumo

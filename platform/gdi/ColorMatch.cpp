@@ -1,5 +1,7 @@
 #include "platform/gdi/ColorMatch.h"
 
+namespace lumo {
+
 uint8_t NearestPaletteIndex(const PALETTEENTRY* palette, uint8_t r, uint8_t g, uint8_t b) {
     uint32_t best = 0;
     uint32_t bestDistance = UINT32_MAX;
@@ -17,3 +19,5 @@ uint8_t NearestPaletteIndex(const PALETTEENTRY* palette, uint8_t r, uint8_t g, u
     }
     return static_cast<uint8_t>(best);
 }
+
+} // namespace lumo

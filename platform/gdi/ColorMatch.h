@@ -4,7 +4,11 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 uint8_t NearestPaletteIndex(const PALETTEENTRY* palette, uint8_t r, uint8_t g, uint8_t b);
 inline uint8_t NearestPaletteIndex(const PALETTEENTRY* palette, COLORREF c) {
     return NearestPaletteIndex(palette, GetRValue(c), GetGValue(c), GetBValue(c));
 }
+
+} // namespace lumo

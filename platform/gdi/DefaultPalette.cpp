@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace lumo {
+
 namespace {
 
 constexpr std::array<PALETTEENTRY, 256> MakeDefault() {
@@ -23,3 +25,5 @@ static_assert(kDefault[224] == PALETTEENTRY{255, 0, 0, 0});
 const PALETTEENTRY* DefaultPalette332() {
     return kDefault.data();
 }
+
+} // namespace lumo

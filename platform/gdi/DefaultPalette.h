@@ -4,5 +4,9 @@
 // scaled to 0..255 with truncation.
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 // 256 entries, flags 0.
 const PALETTEENTRY* DefaultPalette332();
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/BitmapObject.h"
 
+namespace lumo {
+
 namespace {
 
 // Never destroyed, so objects that outlive static destruction can still unregister.
@@ -57,3 +59,5 @@ void DeleteSurfaceDC(HDC dc) {
     if (IsDeviceContext(dc) && !dc->IsMemoryDC())
         delete dc;
 }
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 // the driver between GetDC and ReleaseDC, or a bitmap selected into a memory DC.
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 // Base of every GDI object (bitmaps, ...). Live objects are known by address, so a handle that
 // was never made or was already deleted is refused instead of followed.
 class TGdiObject {
@@ -45,3 +47,5 @@ bool IsDeviceContext(const TDeviceContext* dc);
 // A DC on a surface's pixels, for the DirectDraw driver's GetDC; given back by DeleteSurfaceDC.
 HDC CreateSurfaceDC(const TPixelTarget& target);
 void DeleteSurfaceDC(HDC dc);
+
+} // namespace lumo

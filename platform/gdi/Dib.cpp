@@ -1,5 +1,7 @@
 #include "platform/gdi/Dib.h"
 
+namespace lumo {
+
 bool DibSizeAllowed(int64_t width, int64_t height, uint32_t bitCount) {
     if (width <= 0 || height <= 0)
         return false;
@@ -51,3 +53,5 @@ bool ScaleDib(const TDib& src, int32_t width, int32_t height, TDib& out) {
     out = std::move(scaled);
     return true;
 }
+
+} // namespace lumo

@@ -13,6 +13,8 @@
 #ifndef LUMO_MAX_DIB_PIXEL_BYTES
 #define LUMO_MAX_DIB_PIXEL_BYTES (uint64_t{64} << 20)
 #endif
+namespace lumo {
+
 constexpr uint64_t MaxDibPixelBytes = LUMO_MAX_DIB_PIXEL_BYTES;
 // So every pixel index, counted in 64 bits, also fits size_t where it has 32 (wasm32).
 static_assert(MaxDibPixelBytes <= SIZE_MAX);
@@ -40,3 +42,5 @@ bool DibIsConsistent(const TDib& dib);
 // Nearest-neighbour resize to Width x Height (both > 0), keeping depth and colour table.
 // Returns false, leaving out untouched, when the size is not allowed.
 [[nodiscard]] bool ScaleDib(const TDib& src, int32_t width, int32_t height, TDib& out);
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include "platform/rtl/Types.h"
 
+namespace lumo {
+
 using BOOL = int32_t;
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
@@ -81,3 +83,5 @@ struct TPixelTarget {
     int32_t Pitch = 0;
     const PALETTEENTRY* Palette = nullptr;
 };
+
+} // namespace lumo

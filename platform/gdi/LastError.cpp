@@ -2,6 +2,8 @@
 
 #include "platform/gdi/BmpDecoder.h"
 
+namespace lumo {
+
 namespace {
 
 thread_local DWORD gLastError = ERROR_SUCCESS;
@@ -38,3 +40,5 @@ std::string LastErrorText(DWORD Code) {
         return "error " + std::to_string(Code);
     }
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 constexpr DWORD ERROR_SUCCESS = 0;
 constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
@@ -21,3 +23,5 @@ void SetLastError(DWORD Code);
 
 // A short English description of a last-error value ("the bitmap's pixels are cut short", ...).
 std::string LastErrorText(DWORD Code);
+
+} // namespace lumo

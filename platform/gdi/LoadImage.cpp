@@ -13,6 +13,8 @@
 #include "platform/rtl/SystemCalls.h"
 #include "platform/rtl/Utf8Path.h"
 
+namespace lumo {
+
 namespace {
 
 struct TFileCloser {
@@ -96,3 +98,5 @@ HBITMAP LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int 
         return nullptr;
     }
 }
+
+} // namespace lumo

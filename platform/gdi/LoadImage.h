@@ -2,6 +2,8 @@
 // Loading bitmaps from the executable's resources or from BMP files.
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT LR_LOADFROMFILE = 0x0010;
 constexpr UINT LR_CREATEDIBSECTION = 0x2000;
@@ -17,3 +19,5 @@ constexpr uint64_t MaxBmpFileBytes = uint64_t{256} << 20;
 // negative sizes, a resize that would be too large; GetLastError() then tells which
 // (platform/gdi/LastError.h), a refused bitmap with the decoder's reason.
 HBITMAP LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
+
+} // namespace lumo

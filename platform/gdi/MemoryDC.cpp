@@ -3,6 +3,8 @@
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/DeviceContext.h"
 
+namespace lumo {
+
 HDC CreateCompatibleDC(HDC dc) {
     if (dc != nullptr && !IsDeviceContext(dc))
         return nullptr;
@@ -50,3 +52,5 @@ BOOL DeleteObject(HGDIOBJ object) {
     delete object;
     return TRUE;
 }
+
+} // namespace lumo

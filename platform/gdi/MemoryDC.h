@@ -2,6 +2,8 @@
 // Memory device contexts and the lifetime of GDI objects.
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 // A new memory DC holding the 1 x 1 stock bitmap; dc may be null or any live DC (the result is
 // always compatible with the 8-bit display). Null when dc is not a live DC.
 HDC CreateCompatibleDC(HDC dc);
@@ -19,3 +21,5 @@ BOOL DeleteDC(HDC dc);
 // Deletes a GDI object. FALSE for a bad handle and for a bitmap still selected into a DC; the
 // stock bitmap is left alone (TRUE).
 BOOL DeleteObject(HGDIOBJ object);
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace lumo {
+
 struct TModule {
     std::map<std::string, TResource> Bitmaps; // by normalised name
 };
@@ -79,3 +81,5 @@ void RegisterBitmapResource(const std::string& name, std::vector<uint8_t> bytes)
 void ClearBitmapResources() {
     Executable().Bitmaps.clear();
 }
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 struct TResource {
     std::string Name; // as registered
     std::vector<uint8_t> Data;
@@ -40,3 +42,5 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 void RegisterBitmapResource(const std::string& name, std::vector<uint8_t> bytes);
 // Removes every bitmap resource; earlier handles become invalid.
 void ClearBitmapResources();
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/ColorMatch.h"
 
+namespace lumo {
+
 namespace {
 
 // One direction of the mapping: destination step i (0 <= i < |extent|) lands on pixel
@@ -155,3 +157,5 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
     }
     return TRUE;
 }
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 // Stretching a bitmap onto 8-bit pixels, with colour matching to the destination palette.
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
 // Copies the source rectangle (sx, sy, sw, sh) of the bitmap selected into the memory DC src
@@ -17,3 +19,5 @@ constexpr DWORD SRCCOPY = 0x00CC0020;
 // a bitmap.
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,
                 DWORD rop);
+
+} // namespace lumo

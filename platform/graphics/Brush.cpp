@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 const TClassInfo& TBrush::StaticClass() {
     using published::Property;
     using B = TBrush;
@@ -43,3 +45,5 @@ void TBrush::SetStyle(TBrushStyle Value) {
         Changed();
     }
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Events.h"
 
+namespace lumo {
+
 // Only the two styles the system uses; a hatch would have no meaning on the surfaces drawn here.
 enum TBrushStyle { bsSolid, bsClear };
 inline constexpr TIdent BrushStyleIdentTable[] = {{"bsSolid", bsSolid}, {"bsClear", bsClear}};
@@ -29,3 +31,5 @@ private:
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
 };
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 namespace {
 int Saturate(int64_t v) {
     return static_cast<int>(
@@ -127,3 +129,5 @@ int TCanvas::TextHeight(std::string_view Text) {
     RequireHandle();
     return StrikeFor(*FFont).CellHeight();
 }
+
+} // namespace lumo

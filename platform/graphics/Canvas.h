@@ -14,6 +14,8 @@
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Types.h"
 
+namespace lumo {
+
 class TCanvas : public TPersistent {
     LUMO_CLASS_INFO
 public:
@@ -77,3 +79,5 @@ private:
     int FPenX = 0;
     int FPenY = 0;
 };
+
+} // namespace lumo

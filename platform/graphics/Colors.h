@@ -6,6 +6,8 @@
 
 #include "platform/rtl/TypeInfo.h"
 
+namespace lumo {
+
 using TColor = int32_t;
 
 inline constexpr TColor clBlack = 0x000000;
@@ -106,3 +108,5 @@ inline constexpr std::span<const TIdent> ColorIdents{ColorIdentTable};
 inline constexpr uint32_t ColorToRGB(TColor c) {
     return static_cast<uint32_t>(c) & 0x00FFFFFFu;
 }
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 namespace {
 bool SetStyleProp(TObject* obj, const TPropInfo& self, const TValue& v, TObject* root) {
     (void)root;
@@ -145,3 +147,5 @@ void TFont::SetStyle(TFontStyles Value) {
         Changed();
     }
 }
+
+} // namespace lumo

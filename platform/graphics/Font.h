@@ -8,6 +8,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Events.h"
 
+namespace lumo {
+
 using TFontCharset = int;
 inline constexpr TFontCharset ANSI_CHARSET = 0;
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
@@ -70,3 +72,5 @@ private:
     std::string FName = "MS Sans Serif";
     TFontStyles FStyle = 0;
 };
+
+} // namespace lumo

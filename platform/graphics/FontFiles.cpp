@@ -9,6 +9,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TypeInfo.h"
 
+namespace lumo {
+
 namespace {
 enum TFamily { famSans, famSerif, famMono, famCount };
 
@@ -104,3 +106,5 @@ const std::string& FontFileFor(std::string_view Name, TFontStyles Style) {
     }
     return *slot;
 }
+
+} // namespace lumo

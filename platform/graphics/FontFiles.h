@@ -9,6 +9,8 @@
 
 #include "platform/graphics/Font.h"
 
+namespace lumo {
+
 // The font file for a face name and style. Raises Exception naming the face when no file of its
 // family is found in the font folders. The answer is kept until the folders change.
 const std::string& FontFileFor(std::string_view Name, TFontStyles Style);
@@ -18,3 +20,5 @@ const std::string& FontFileFor(std::string_view Name, TFontStyles Style);
 std::vector<std::string> DefaultFontDirectories();
 // Replaces the folders searched (an empty list restores the defaults) and forgets every answer.
 void SetFontDirectories(std::vector<std::string> Dirs);
+
+} // namespace lumo

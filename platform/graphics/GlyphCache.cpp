@@ -11,6 +11,8 @@
 #include "platform/graphics/FontFiles.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 // Windows-1252's characters 0x80 to 0x9F; 0 where the code page has none. The rest of the
 // 8-bit range is Latin-1.
@@ -196,3 +198,5 @@ TGlyphStrike& StrikeFor(std::string_view Name, TFontStyles Style, int Height) {
     FT_Face face = cache.FaceFor(FontFileFor(Name, Style), Name);
     return cache.StrikeFor(face, PixelsPerEm(face, Height));
 }
+
+} // namespace lumo

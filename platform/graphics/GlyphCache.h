@@ -13,6 +13,8 @@
 
 struct FT_FaceRec_;
 
+namespace lumo {
+
 struct TGlyph {
     int32_t Advance = 0; // pixels from this glyph's pen position to the next one's
     int32_t Left = 0;    // first ink column, from the pen position
@@ -74,3 +76,5 @@ TGlyphStrike& StrikeFor(std::string_view Name, TFontStyles Style, int Height);
 inline TGlyphStrike& StrikeFor(const TFont& Font) {
     return StrikeFor(Font.Name(), Font.Style(), Font.Height());
 }
+
+} // namespace lumo

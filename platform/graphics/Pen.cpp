@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 const TClassInfo& TPen::StaticClass() {
     using published::Property;
     using P = TPen;
@@ -51,3 +53,5 @@ void TPen::SetWidth(int Value) {
         Changed();
     }
 }
+
+} // namespace lumo

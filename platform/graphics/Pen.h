@@ -5,6 +5,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Events.h"
 
+namespace lumo {
+
 enum TPenStyle { psSolid, psClear };
 inline constexpr TIdent PenStyleIdentTable[] = {{"psSolid", psSolid}, {"psClear", psClear}};
 
@@ -30,3 +32,5 @@ private:
     TPenStyle FStyle = psSolid;
     int FWidth = 1;
 };
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumo {
+
 namespace {
 bool Drawable(const TPixelTarget& t) {
     return t.Pixels != nullptr && t.Width > 0 && t.Height > 0;
@@ -59,3 +61,5 @@ void DrawGlyphs(const TPixelTarget& Target, TGlyphStrike& Strike, int64_t X, int
         FillPixels(Target, X, top, pen, top + Strike.StrikeoutThickness(), Index);
     }
 }
+
+} // namespace lumo

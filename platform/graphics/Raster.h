@@ -8,6 +8,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GlyphCache.h"
 
+namespace lumo {
+
 // Fills [Left, Right) x [Top, Bottom) with Index; nothing for an empty rectangle.
 void FillPixels(const TPixelTarget& Target, int64_t Left, int64_t Top, int64_t Right,
                 int64_t Bottom, uint8_t Index);
@@ -16,3 +18,5 @@ void FillPixels(const TPixelTarget& Target, int64_t Left, int64_t Top, int64_t R
 // at Top (baseline at Top + Ascent); underline and strikeout run along the text's advance.
 void DrawGlyphs(const TPixelTarget& Target, TGlyphStrike& Strike, int64_t X, int64_t Top,
                 std::string_view Text, TFontStyles Style, uint8_t Index);
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 std::vector<uint8_t> EncodeIndexedPng(const TIndexedPicture& picture) {
     if (picture.Pixels == nullptr || picture.Palette == nullptr || picture.Width < 1 ||
         picture.Height < 1 || picture.Width > kMaxPngSide || picture.Height > kMaxPngSide ||
@@ -44,3 +46,5 @@ std::vector<uint8_t> EncodeIndexedPng(const TIndexedPicture& picture) {
     bytes.resize(size);
     return bytes;
 }
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 struct TIndexedPicture {
     const uint8_t* Pixels = nullptr; // Height rows of Pitch bytes, Width of them used
     int32_t Width = 0;
@@ -24,3 +26,5 @@ constexpr int32_t kMaxPngSide = 16384;
 // The file's bytes. Raises EInvalidOperation for a picture without pixels or palette, with a
 // side below 1 or above kMaxPngSide or a pitch below its width, or when libpng refuses it.
 std::vector<uint8_t> EncodeIndexedPng(const TIndexedPicture& picture);
+
+} // namespace lumo

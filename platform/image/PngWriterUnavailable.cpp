@@ -4,6 +4,10 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 std::vector<uint8_t> EncodeIndexedPng(const TIndexedPicture&) {
     throw EInvalidOperation("PNG pictures are not available in the web build");
 }
+
+} // namespace lumo

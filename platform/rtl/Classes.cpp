@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 const TClassInfo& TObject::StaticClass() {
     static const TClassInfo info{"TObject", nullptr, nullptr, {}, {}, {}};
     return info;
@@ -79,3 +81,5 @@ void TComponent::DestroyComponents() {
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}
+
+} // namespace lumo

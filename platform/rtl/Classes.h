@@ -17,6 +17,8 @@ public:                                                                         
                                                                                                    \
 private:
 
+namespace lumo {
+
 class TObject {
 public:
     TObject() = default;
@@ -114,3 +116,5 @@ public:
 private:
     std::vector<T*> FItems;
 };
+
+} // namespace lumo

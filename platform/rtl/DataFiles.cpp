@@ -10,6 +10,8 @@
 #define LUMO_DATA_FROM_BIN "../share/lumojump"
 #endif
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 
 std::string ExecutableFolder() {
@@ -36,3 +38,5 @@ std::string FindDataFile(const std::string& ExeFolder, const std::string& FileNa
         (PathFromUtf8(ExeFolder) / LUMO_DATA_FROM_BIN / PathFromUtf8(FileName)).lexically_normal();
     return fs::is_regular_file(installed, ec) ? Utf8FromPath(installed) : beside;
 }
+
+} // namespace lumo

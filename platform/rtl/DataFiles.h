@@ -4,6 +4,8 @@
 // executable so that a moved prefix still works.
 #include <string>
 
+namespace lumo {
+
 // The folder of the running executable (resolved, without a trailing '/'); empty when the
 // system does not say.
 std::string ExecutableFolder();
@@ -17,3 +19,5 @@ std::string FolderOfPath(const std::string& Path);
 // data folder when that one is a file, else ExeFolder + FileName again. The place is decided
 // here once, so every message about the file names the path that was really tried.
 std::string FindDataFile(const std::string& ExeFolder, const std::string& FileName);
+
+} // namespace lumo

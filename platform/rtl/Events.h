@@ -3,6 +3,8 @@
 // tests false and must not be called.
 #include <typeinfo>
 
+namespace lumo {
+
 class TObject;
 
 // A type-erased method pointer, as the form-definition reader carries it from a method table to
@@ -55,3 +57,5 @@ private:
 };
 
 using TNotifyEvent = TEvent<TObject*>;
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+namespace lumo {
+
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
@@ -56,3 +58,5 @@ class EInvalidOperation : public Exception {
 class EListError : public Exception {
     using Exception::Exception;
 };
+
+} // namespace lumo

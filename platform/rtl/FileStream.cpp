@@ -7,6 +7,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SystemCalls.h"
 
+namespace lumo {
+
 TFileStream::TFileStream(const std::string& FileName, uint16_t) {
     struct stat st {};
     // Only regular files: a folder or a device would open and then read nonsense or block.
@@ -32,3 +34,5 @@ int64_t TFileStream::Size() const {
         return -1;
     return static_cast<int64_t>(st.st_size);
 }
+
+} // namespace lumo

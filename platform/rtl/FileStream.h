@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace lumo {
+
 constexpr uint16_t fmOpenRead = 0x0000;
 constexpr uint16_t fmShareCompat = 0x0000;
 
@@ -24,3 +26,5 @@ public:
 private:
     std::FILE* FFile = nullptr;
 };
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace lumo {
+
 namespace le {
 
 constexpr uint16_t Read16(const uint8_t* p) {
@@ -32,3 +34,5 @@ inline void Append32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 } // namespace le
+
+} // namespace lumo

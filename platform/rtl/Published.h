@@ -12,6 +12,8 @@
 
 #include "platform/rtl/Classes.h"
 
+namespace lumo {
+
 namespace published {
 
 template <class T> struct IsEvent : std::false_type {};
@@ -228,3 +230,5 @@ template <auto Field> TFieldInfo FieldOf(const char* name) {
 }
 
 } // namespace published
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 // program start and nothing reseeds it, so every run draws the same sequence.
 #include <cstdint>
 
+namespace lumo {
+
 extern uint32_t RandSeed;
 
 // Advances the seed, then returns the upper 32 bits of Range x seed: a number 0 <= r < Range.
@@ -10,3 +12,5 @@ inline uint32_t Random(uint32_t Range) {
     RandSeed = RandSeed * 134775813u + 1u;
     return static_cast<uint32_t>((static_cast<uint64_t>(Range) * RandSeed) >> 32);
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+namespace lumo {
+
 // The running executable's full path; empty when the system does not say.
 std::string ExecutablePath();
 
@@ -14,3 +16,5 @@ std::FILE* OpenCFile(const std::string& Path, const char* Mode);
 
 // Time as the local calendar; false when the system cannot tell.
 bool ToLocalTime(std::time_t Time, std::tm& Local);
+
+} // namespace lumo

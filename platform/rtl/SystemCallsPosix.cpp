@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace lumo {
+
 std::string ExecutablePath() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -17,3 +19,5 @@ std::FILE* OpenCFile(const std::string& Path, const char* Mode) {
 bool ToLocalTime(std::time_t Time, std::tm& Local) {
     return localtime_r(&Time, &Local) != nullptr;
 }
+
+} // namespace lumo

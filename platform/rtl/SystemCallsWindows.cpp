@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace lumo {
+
 std::wstring WideFromUtf8(std::string_view Utf8) {
     if (Utf8.empty())
         return std::wstring();
@@ -54,3 +56,5 @@ std::FILE* OpenCFile(const std::string& Path, const char* Mode) {
 bool ToLocalTime(std::time_t Time, std::tm& Local) {
     return localtime_s(&Local, &Time) == 0;
 }
+
+} // namespace lumo

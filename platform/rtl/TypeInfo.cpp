@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+namespace lumo {
+
 bool SameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -77,3 +79,5 @@ std::optional<int64_t> OrdinalFor(const TPropInfo& p, const TValue& v) {
     return o;
 }
 } // namespace published
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 
 #include "platform/rtl/Events.h"
 
+namespace lumo {
+
 class TObject;
 class TComponent;
 struct TClassInfo;
@@ -91,3 +93,5 @@ bool SameText(std::string_view a, std::string_view b);
 // Classes that a form definition may name although no published field declares them.
 void RegisterClass(const TClassInfo& info);
 const TClassInfo* FindRegisteredClass(std::string_view name);
+
+} // namespace lumo

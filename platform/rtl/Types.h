@@ -2,6 +2,8 @@
 // Shared Windows-style value types: rectangles and the integer types of the platform interfaces.
 #include <cstdint>
 
+namespace lumo {
+
 using DWORD = uint32_t;
 using LONG = int32_t;
 using HRESULT = int32_t;
@@ -30,3 +32,5 @@ constexpr TRect Bounds(int32_t X, int32_t Y, int32_t W, int32_t H) {
 constexpr bool IsRectEmpty(const TRect& r) {
     return r.Right <= r.Left || r.Bottom <= r.Top;
 }
+
+} // namespace lumo

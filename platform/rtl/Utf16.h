@@ -5,5 +5,9 @@
 #include <string>
 #include <string_view>
 
+namespace lumo {
+
 std::wstring WideFromUtf8(std::string_view Utf8);
 std::string Utf8FromWide(std::wstring_view Wide);
+
+} // namespace lumo

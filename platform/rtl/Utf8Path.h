@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumo {
+
 inline std::filesystem::path PathFromUtf8(std::string_view Utf8) {
     return std::filesystem::path(
         std::u8string_view(reinterpret_cast<const char8_t*>(Utf8.data()), Utf8.size()));
@@ -15,3 +17,5 @@ inline std::string Utf8FromPath(const std::filesystem::path& Path) {
     const std::u8string text = Path.u8string();
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
+
+} // namespace lumo

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace lumo;
+
 int lumo_main(int argc, char** argv);
 
 namespace {

@@ -4,6 +4,8 @@
 // result converted back explicitly (well defined since C++20).
 #include <cstdint>
 
+namespace lumo {
+
 namespace wrap {
 
 constexpr int32_t Add(int32_t a, int32_t b) {
@@ -36,3 +38,5 @@ constexpr int16_t To16(int32_t a) {
 }
 
 } // namespace wrap
+
+} // namespace lumo

@@ -25,6 +25,8 @@
 
 extern char** environ;
 
+namespace lumo {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -399,3 +401,5 @@ TEST_F(ArtGenTest, BadCommandLinesFailClearly) {
 }
 
 } // namespace
+
+} // namespace lumo

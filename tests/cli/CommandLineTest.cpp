@@ -7,6 +7,8 @@
 
 #include "app/CommandLine.h"
 
+namespace lumo {
+
 namespace {
 
 std::vector<std::string> Split(const std::string& line) {
@@ -207,3 +209,5 @@ TEST(CommandLine, TheReadmeOptionTableNamesExactlyTheOptionsOfHelp) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -11,6 +11,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/ddraw/DDrawTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 // The 4 x 3 test picture: every pixel its own index.
@@ -241,3 +243,5 @@ TEST_F(BitmapSurfaceTest, ReloadBitmapStretchesAFileOfAnotherSize) {
 }
 
 } // namespace
+
+} // namespace lumo

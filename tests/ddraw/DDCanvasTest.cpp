@@ -11,6 +11,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/ddraw/DDrawTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 // Every call the canvas could make on its surface.
@@ -152,3 +154,5 @@ TEST_F(DDCanvasTest, FailingGetDCMakesDrawingRaiseAndHoldsNothing) {
 }
 
 } // namespace
+
+} // namespace lumo

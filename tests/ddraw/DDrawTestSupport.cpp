@@ -6,6 +6,8 @@
 #include "ddraw/Palette.h"
 #include "platform/gdi/Resources.h"
 
+namespace lumo {
+
 void DDrawTest::SetUp() {
     DDTest::SetUp();
     ClearBitmapResources();
@@ -63,3 +65,5 @@ void PrintTo(const PALETTEENTRY& e, std::ostream* os) {
     *os << "(" << int{e.peRed} << ", " << int{e.peGreen} << ", " << int{e.peBlue} << ", "
         << int{e.peFlags} << ")";
 }
+
+} // namespace lumo

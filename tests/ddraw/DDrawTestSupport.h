@@ -12,6 +12,8 @@
 #include "tests/gdi/BmpWriter.h"
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 // Expects fn to raise exactly type E with exactly the message given.
 template <typename E, typename Fn> void ExpectRaises(Fn&& fn, const std::string& message) {
     try {
@@ -50,3 +52,5 @@ std::vector<uint8_t> IndexedBmp(int32_t width, int32_t height,
 
 // Entries print as (red, green, blue, flags) in assertion messages.
 void PrintTo(const PALETTEENTRY& e, std::ostream* os);
+
+} // namespace lumo

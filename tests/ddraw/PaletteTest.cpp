@@ -11,6 +11,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/ddraw/DDrawTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 std::vector<PALETTEENTRY> EntriesOf(IDirectDrawPalette* palette) {
@@ -316,3 +318,5 @@ TEST_F(PaletteTest, CreatePaletteFailingRaises) {
 }
 
 } // namespace
+
+} // namespace lumo

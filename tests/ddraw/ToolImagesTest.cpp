@@ -9,6 +9,8 @@
 #include "ddraw/Palette.h"
 #include "tests/ddraw/DDrawTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 // The picture's colour at (x, y); see images/README.md.
@@ -48,3 +50,5 @@ TEST_F(ToolImagesTest, EveryHeaderFormShowsThePicturesColours) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -20,6 +20,8 @@
 
 extern char** environ;
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -247,3 +249,5 @@ TEST(DemoPicture, FallAndRestartShowsTheGameOverBandThenTheRunningLine) {
     ASSERT_EQ(RunGame("fall-and-restart", {"--screenshot", end.string()}).ExitCode, 0);
     ExpectRunningLine(ReadScreenshot(end));
 }
+
+} // namespace lumo

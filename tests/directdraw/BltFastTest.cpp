@@ -5,6 +5,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 // A 640x480 back buffer and a 64x64 source with a pattern in which no two neighbours agree.
@@ -229,3 +231,5 @@ TEST_F(BltFastTest, ASurfaceWhoseDCIsOutIsNeitherSourceNorDestination) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 using CreationTest = DDTest;
@@ -243,3 +245,5 @@ TEST_F(CreationTest, PalettesHold256EntriesAndRefuseOtherRequests) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 class DeviceContextTest : public DDChainTest {
@@ -83,3 +85,5 @@ TEST_F(DeviceContextTest, ColoursComeFromTheSurfaceThenThePrimaryThenTheDefault)
 }
 
 } // namespace
+
+} // namespace lumo

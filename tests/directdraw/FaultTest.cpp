@@ -3,6 +3,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 class FaultTest : public DDChainTest {
@@ -121,3 +123,5 @@ TEST_F(FaultTest, ResetClearsFaultsAndCountersButNotLoss) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 class FlipTest : public DDChainTest {
@@ -92,3 +94,5 @@ TEST_F(FlipTest, NoFlipOnceTheDisplayIsGivenBack) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 class LossTest : public DDChainTest {
@@ -113,3 +115,5 @@ TEST_F(LossTest, TheHooksLoseAndRefuseLikeTheDisplay) {
 }
 
 } // namespace
+
+} // namespace lumo

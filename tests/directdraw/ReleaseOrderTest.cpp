@@ -6,6 +6,8 @@
 
 #include "tests/support/DirectDrawFixture.h"
 
+namespace lumo {
+
 namespace {
 
 using ReleaseOrderTest = DDTest;
@@ -139,3 +141,5 @@ TEST_F(ReleaseOrderTest, ASurfaceKeepsItsPaletteAliveAndRefusesForeignOnes) {
 }
 
 } // namespace
+
+} // namespace lumo

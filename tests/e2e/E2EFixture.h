@@ -17,6 +17,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TextFile.h"
 
+namespace lumo {
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -103,3 +105,5 @@ protected:
 };
 
 } // namespace e2e
+
+} // namespace lumo

@@ -11,6 +11,8 @@
 #include "tests/e2e/E2EFixture.h"
 #include "tests/e2e/Json.h"
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -335,3 +337,5 @@ TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
 }
 
 } // namespace
+
+} // namespace lumo

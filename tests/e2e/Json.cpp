@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace lumo {
+
 namespace {
 
 class TReader {
@@ -149,3 +151,5 @@ const TJson& TJson::operator[](std::string_view key) const {
 TJson ParseJson(std::string_view text) {
     return TReader(text).Document();
 }
+
+} // namespace lumo

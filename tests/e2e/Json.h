@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace lumo {
+
 struct TJson {
     enum class Kind { Null, Bool, Integer, String, Array, Object };
     Kind Type = Kind::Null;
@@ -28,3 +30,5 @@ class EJson : public std::runtime_error {
 
 // The whole text must be one value. Throws EJson naming the offset of the fault.
 TJson ParseJson(std::string_view text);
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 
 #include "tests/e2e/E2EFixture.h"
 
+namespace lumo {
+
 namespace {
 
 using namespace e2e;
@@ -93,3 +95,5 @@ TEST_F(SessionE2ETest, ARecordingThatCannotBeWrittenStopsBeforeAnythingStarts) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -12,6 +12,8 @@
 #include "platform/forms/SystemServices.h"
 #include "tests/forms/FormTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 // Hooks that run whatever the test gives them.
@@ -171,3 +173,5 @@ TEST_F(ApplicationExceptionTest, ExeNameIsThisProgramUnlessSet) {
 }
 
 } // namespace
+
+} // namespace lumo

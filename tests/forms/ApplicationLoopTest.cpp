@@ -4,6 +4,8 @@
 
 #include "tests/forms/FormTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 std::string Shift(TShiftState s) {
@@ -188,3 +190,5 @@ TEST_F(ApplicationLoopTest, ProcessMessagesStopsAtAPostedQuitLikeRun) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include "platform/rtl/Published.h"
 #include "tests/forms/FormTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 using FormLifecycleTest = FormsTest;
@@ -173,3 +175,5 @@ TEST_F(FormLifecycleTest, ClosingTheMainFormTerminatesAnotherFormHides) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include "platform/forms/FormParser.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 TValue ParseValue(const std::string& text) {
@@ -220,3 +222,5 @@ TEST(FormParserTest, BoundsTheNesting) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "platform/graphics/Font.h"
 #include "tests/forms/FormTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 using FormReaderTest = FormsTest;
@@ -159,3 +161,5 @@ TEST_F(FormReaderTest, RegisteredClassesCanBeNamedWithoutAField) {
 }
 
 } // namespace
+
+} // namespace lumo

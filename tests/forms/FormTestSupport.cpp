@@ -4,6 +4,8 @@
 #include "TestChild.dfm.h"
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 std::vector<std::string>& TestLog() {
     static std::vector<std::string> log;
     return log;
@@ -150,3 +152,5 @@ const TClassInfo& TPlainForm::StaticClass() {
     static const TClassInfo info{"TPlainForm", &TForm::StaticClass(), nullptr, {}, {}, {}};
     return info;
 }
+
+} // namespace lumo

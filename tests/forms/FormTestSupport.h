@@ -13,6 +13,8 @@
 #include "platform/forms/Form.h"
 #include "tests/support/ScopedApplication.h"
 
+namespace lumo {
+
 // Everything the test classes and the display do, in order.
 std::vector<std::string>& TestLog();
 void Note(std::string entry);
@@ -129,3 +131,5 @@ class TPlainForm : public TForm {
 public:
     using TForm::TForm;
 };
+
+} // namespace lumo

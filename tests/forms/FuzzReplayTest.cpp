@@ -2,6 +2,8 @@
 // through it again.
 #include "tests/support/FuzzReplay.h"
 
+namespace lumo {
+
 namespace {
 
 TEST(FuzzReplay, SeedsAndRegressionsOfFuzzForm) {
@@ -10,3 +12,5 @@ TEST(FuzzReplay, SeedsAndRegressionsOfFuzzForm) {
 }
 
 } // namespace
+
+} // namespace lumo

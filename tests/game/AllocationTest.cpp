@@ -14,6 +14,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ScopedApplication.h"
 
+namespace lumo {
+
 namespace {
 
 // The game with its overlay redraws counted.
@@ -99,3 +101,5 @@ TEST_F(AllocationTest, AHundredFramesAfterTheGameAllocateNothing) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "tests/game/GameTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 std::string Show(const TValue& v) {
@@ -138,3 +140,5 @@ TEST_F(GameTest, DefinitionBindsTheGameHandlersAndKeepsTheHostsDestroyAndPaint) 
     EXPECT_EQ(Form->StandingOn(), 0);
     EXPECT_EQ(Form->StatsCanvas(), nullptr);
 }
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/rtl/Random.h"
 
+namespace lumo {
+
 void TProbeForm1::AfterStage(int32_t Stage) {
     if (Stage == 1)
         AfterSprites = ReadSurface(BackBuffer());
@@ -117,3 +119,5 @@ int MeasureText(TForm1& Form, int Size, const std::string& Text) {
     band.Canvas->Font()->SetSize(Size);
     return band.Canvas->TextWidth(Text);
 }
+
+} // namespace lumo

@@ -15,6 +15,8 @@
 #include "tests/support/ScopedApplication.h"
 #include "tests/support/Surfaces.h"
 
+namespace lumo {
+
 // Records the back buffer after the sprites (stage 1) and after the overlay (stage 2) of every
 // frame, so a test can tell what the overlay covered.
 class TProbeForm1 : public TForm1 {
@@ -66,3 +68,5 @@ std::vector<uint8_t> RenderBand(TForm1& Form, TColor Band, int Size, TColor Ink,
                                 const std::string& Text);
 // The width of Text in Arial of Size points.
 int MeasureText(TForm1& Form, int Size, const std::string& Text);
+
+} // namespace lumo

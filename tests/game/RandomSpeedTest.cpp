@@ -3,6 +3,8 @@
 #include "sprite/DDSprite.h"
 #include "tests/game/GameTestSupport.h"
 
+namespace lumo {
+
 TEST(RandomSpeed, GeneratorFromSeedZeroGivesTheFixedSequence) {
     RandSeed = 0;
     const uint32_t expected[] = {0, 6, 173, 40, 54, 135};
@@ -58,3 +60,5 @@ TEST_F(GameTest, RandomSpeedDrawsFromTheGeneratorInTurn) {
     for (float speed : expected)
         EXPECT_EQ(Form->RandomSpeed(), speed);
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include "platform/rtl/Random.h"
 #include "tests/game/GameTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int32_t Fix(double v) {
@@ -483,3 +485,5 @@ TEST_F(GameTest, ShowingTheFormResetsTheHighScore) {
     EXPECT_EQ(Form->LastPlatform(), 7);
     EXPECT_EQ(Form->StandingOn(), 0);
 }
+
+} // namespace lumo

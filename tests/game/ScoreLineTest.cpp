@@ -4,6 +4,8 @@
 
 #include "tests/game/GameTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 std::string RunningText(int Score, int High) {
@@ -229,3 +231,5 @@ TEST_F(ScoreLineTest, GameOverBandIsWhiteWithRedGlyphsInTheMiddleOfTheScreen) {
               Form->AfterSprites[static_cast<size_t>(219 * kWidth + 5)]);
     EXPECT_NE(Display.Frame[static_cast<size_t>(300 * kWidth + 5)], 0xFFFFFFu);
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "platform/gdi/BmpDecoder.h"
 #include "tests/gdi/BmpWriter.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int32_t W = 5; // odd, so rows of every depth need padding
@@ -282,3 +284,5 @@ TEST(BmpRows, TheLastRowMayComeWithoutItsPadding) {
 }
 
 } // namespace
+
+} // namespace lumo

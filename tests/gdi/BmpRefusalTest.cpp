@@ -7,6 +7,8 @@
 #include "platform/gdi/BmpDecoder.h"
 #include "tests/gdi/BmpWriter.h"
 
+namespace lumo {
+
 namespace {
 
 // Byte offsets in a file with a 40-byte header.
@@ -179,3 +181,5 @@ TEST(BmpRefusal, NullAndEmptyInput) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/LittleEndian.h"
 
+namespace lumo {
+
 void PutLE16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
     (void)bytes.at(at + 1); // in range, or the test stops here
     le::Write16(bytes.data() + at, value);
@@ -122,3 +124,5 @@ std::vector<uint8_t> EncodeRle(int32_t width, int32_t height, uint16_t bitCount,
     b.push_back(1);
     return b;
 }
+
+} // namespace lumo

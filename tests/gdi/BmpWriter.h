@@ -9,6 +9,8 @@
 #include "platform/gdi/BmpDecoder.h" // BI_ compression values
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 struct TBmpLayout {
     uint32_t HeaderSize = 40; // 12 writes the OS/2 core header and a 3-byte colour table
     int32_t Width = 0;
@@ -40,3 +42,5 @@ std::vector<uint8_t> EncodeRle(int32_t width, int32_t height, uint16_t bitCount,
 
 void PutLE16(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
 void PutLE32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
+
+} // namespace lumo

@@ -1,6 +1,8 @@
 // Every seed and every input that once crashed the BMP fuzz target goes through it again.
 #include "tests/support/FuzzReplay.h"
 
+namespace lumo {
+
 namespace {
 
 TEST(FuzzReplay, SeedsAndRegressionsOfFuzzBmp) {
@@ -9,3 +11,5 @@ TEST(FuzzReplay, SeedsAndRegressionsOfFuzzBmp) {
 }
 
 } // namespace
+
+} // namespace lumo

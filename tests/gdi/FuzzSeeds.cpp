@@ -7,6 +7,8 @@
 
 #include "tests/gdi/BmpWriter.h"
 
+using namespace lumo;
+
 namespace {
 
 uint32_t Pattern(int32_t x, int32_t y) {

@@ -11,6 +11,8 @@
 #include "platform/gdi/LastError.h"
 #include "tests/gdi/BmpWriter.h"
 
+namespace lumo {
+
 namespace {
 
 // A 2 x 2 8-bit bitmap whose pixel indices all equal fill.
@@ -203,3 +205,5 @@ TEST_F(LoadImageTest, GetObjectReportsTheOwnDepth) {
 }
 
 } // namespace
+
+} // namespace lumo

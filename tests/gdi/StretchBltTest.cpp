@@ -7,6 +7,8 @@
 
 #include "platform/gdi/Gdi.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr uint8_t Untouched = 0xEE;
@@ -283,3 +285,5 @@ TEST(MemoryDC, SurfaceDCsTakeNoBitmapAndAreNotDeletedByDeleteDC) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "tests/graphics/TestSurface.h"
 #include "tests/support/AllocationCounter.h"
 
+namespace lumo {
+
 TEST(Allocation, RedrawingTheSameLineAllocatesNothing) {
     TTestSurface s(640, 64);
     TCanvas c;
@@ -34,3 +36,5 @@ TEST(Allocation, RedrawingTheSameLineAllocatesNothing) {
     EXPECT_EQ(count.Stop(), 0u);
     EXPECT_GT(s.Count(kRed), 0);
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "tests/graphics/TestSurface.h"
 
+namespace lumo {
+
 namespace {
 // A canvas that can get a handle on demand, as a canvas on a surface borrows the surface's DC.
 class TLendingCanvas : public TCanvas {
@@ -162,3 +164,5 @@ TEST(Canvas, TargetsWithoutPixelsOrPalette) {
     DeleteSurfaceDC(bare);
     DeleteSurfaceDC(noPalette);
 }
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/graphics/GlyphCache.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 bool SetProp(TObject& obj, const char* name, const TValue& v) {
     const TPropInfo* p = obj.ClassType().FindProp(name);
@@ -141,3 +143,5 @@ TEST(Font, HeightBecomesPixelsPerEmAndCell) {
     for (int height : {-(MaxPixelsPerEm + 1), INT_MIN, INT_MAX})
         EXPECT_THROW((void)StrikeFor("Arial", 0, height), Exception) << height;
 }
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/graphics/TestSurface.h"
 
+namespace lumo {
+
 namespace {
 std::string Picture(const TTestSurface& s) {
     std::string text;
@@ -45,3 +47,5 @@ TEST(Golden, Test16Points) {
     golden << in.rdbuf();
     EXPECT_EQ(drawn, golden.str()) << "drawn:\n" << drawn;
 }
+
+} // namespace lumo

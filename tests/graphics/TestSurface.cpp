@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace lumo {
+
 TTestSurface::TTestSurface(int Width, int Height, uint8_t Fill)
     : FPalette(256), FPixels(static_cast<size_t>(Width * Height), Fill) {
     for (size_t i = 5; i < 256; ++i)
@@ -41,3 +43,5 @@ void TTestSurface::WritePpm(const char* Path) const {
     }
     std::fclose(f);
 }
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/graphics/Colors.h"
 
+namespace lumo {
+
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kWhite = 1;
 constexpr uint8_t kRed = 2;
@@ -38,3 +40,5 @@ private:
     TPixelTarget FTarget;
     HDC FDc = nullptr;
 };
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/graphics/GlyphCache.h"
 #include "tests/graphics/TestSurface.h"
 
+namespace lumo {
+
 namespace {
 class Text : public ::testing::Test {
 protected:
@@ -182,3 +184,5 @@ TEST_F(Text, UnderlineAndStrikeOutRunAlongTheAdvance) {
     EXPECT_GT(underline, 2 + strike.Ascent());
     EXPECT_LT(underline, 2 + strike.CellHeight());
 }
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 // again.
 #include "tests/support/FuzzReplay.h"
 
+namespace lumo {
+
 namespace {
 
 TEST(FuzzReplay, SeedsAndRegressionsOfFuzzScript) {
@@ -10,3 +12,5 @@ TEST(FuzzReplay, SeedsAndRegressionsOfFuzzScript) {
 }
 
 } // namespace
+
+} // namespace lumo

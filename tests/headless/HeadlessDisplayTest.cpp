@@ -4,6 +4,8 @@
 
 #include "platform/display/headless/HeadlessDisplay.h"
 
+namespace lumo {
+
 namespace {
 
 // Drives the display as the application's loop does and writes down what each turn got:
@@ -243,3 +245,5 @@ TEST_F(HeadlessPresent, PresentedPictureKeepsTheIndicesWithoutPaddingAndThePalet
     EXPECT_EQ(p.Palette[7].peBlue, 49);
     EXPECT_EQ(p.Palette[7].peFlags, 0xAA);
 }
+
+} // namespace lumo

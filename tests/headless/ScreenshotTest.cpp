@@ -9,6 +9,8 @@
 #include "platform/display/headless/Screenshot.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
@@ -131,3 +133,5 @@ TEST(Screenshot, AFileThatCannotBeWrittenIsAClearError) {
 }
 
 } // namespace
+
+} // namespace lumo

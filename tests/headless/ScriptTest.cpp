@@ -5,6 +5,8 @@
 
 #include "platform/display/headless/Script.h"
 
+namespace lumo {
+
 namespace {
 
 using Op = TScriptOp;
@@ -174,3 +176,5 @@ TEST_F(ScriptFile, ErrorsNameTheFile) {
 }
 
 } // namespace
+
+} // namespace lumo

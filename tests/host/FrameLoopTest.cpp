@@ -6,6 +6,8 @@
 
 #include "tests/host/HostTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 using FrameLoopTest = HostTest;
@@ -404,3 +406,5 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, ::testing::ValuesIn(kKeys),
                          });
 
 } // namespace
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include "platform/rtl/Published.h"
 #include "tests/support/TempFolder.h"
 
+namespace lumo {
+
 // ---- The test image -----------------------------------------------------------------------------
 namespace testimage {
 
@@ -275,3 +277,5 @@ void HostTest::Turn(uint32_t Ms) {
 void HostTest::Post(UINT Message, WPARAM WParam, LPARAM LParam) {
     Display.Queue.push_back(TMsg{0, Message, WParam, LParam, 0});
 }
+
+} // namespace lumo

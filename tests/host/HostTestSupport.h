@@ -18,6 +18,8 @@
 #include "tests/support/ScopedApplication.h"
 #include "tests/support/Surfaces.h"
 
+namespace lumo {
+
 // ---- The test image -----------------------------------------------------------------------------
 // 640x608, 8 bits: a background that changes at every pixel (2..51), then two rows of ten 64x64
 // cells, each cell's pixels its own (60 + 8 x cell ..), with a transparent (index 1) 8x8 corner
@@ -200,3 +202,5 @@ protected:
 private:
     std::optional<TScopedApplication> FScope;
 };
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include "platform/graphics/Colors.h"
 #include "tests/host/HostTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 using RegistryTest = HostTest;
@@ -202,3 +204,5 @@ TEST_F(RegistryTest, ACanvasFailureReachesTheCallerAfterTheContextIsGivenBack) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 
 #include "tests/host/HostTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 using SetupTest = HostTest;
@@ -534,3 +536,5 @@ TEST_F(SetupTest, AnExceptionWhileTheDialogIsUpShowsASecondDialogAndEachLevelRes
 }
 
 } // namespace
+
+} // namespace lumo

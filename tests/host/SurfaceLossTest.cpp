@@ -7,6 +7,8 @@
 
 #include "tests/host/HostTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 // A shown form with two visible sprites and an invisible moving one, its overlay drawn.
@@ -273,3 +275,5 @@ TEST_F(HostTest, APaintWithoutAnImageSurfaceDoesNothing) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -54,6 +54,8 @@ cat >"$stage/hostonly/main.cpp" <<'CPP'
 #include "host/Lumoform.h"
 #include "platform/forms/Application.h"
 
+using namespace lumo;
+
 int main() {
     return RunMain([] {
         Application->Initialize();

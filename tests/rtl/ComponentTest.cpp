@@ -8,6 +8,8 @@
 
 #include "platform/rtl/Classes.h"
 
+namespace lumo {
+
 namespace {
 
 // What happened, in order, across owners and components; outlives all of them.
@@ -206,3 +208,5 @@ TEST(Component, FindComponentMatchesNamesWithoutCase) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -13,6 +13,8 @@
 #include "platform/rtl/FileStream.h"
 #include "tests/support/TempFolder.h"
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -99,3 +101,5 @@ TEST_F(DataFilesTest, AFileStreamOpensExactlyThePathItIsGiven) {
 }
 
 } // namespace
+
+} // namespace lumo

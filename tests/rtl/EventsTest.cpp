@@ -6,6 +6,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Events.h"
 
+namespace lumo {
+
 namespace {
 
 using TCountEvent = TEvent<TObject*, int, int&>;
@@ -96,3 +98,5 @@ TEST(Events, AssignmentRefusesAnotherSignatureAndKeepsTheBinding) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Published.h"
 
+namespace lumo {
+
 namespace {
 
 using TPingEvent = TEvent<TObject*, int&>;
@@ -207,3 +209,5 @@ TEST(Published, HandlerLookupIsWithoutCaseAndUnknownNamesAreNull) {
 }
 
 } // namespace
+
+} // namespace lumo

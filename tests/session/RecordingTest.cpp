@@ -9,6 +9,8 @@
 #include "platform/display/session/RecordingDisplay.h"
 #include "tests/session/SessionTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 // One turn of a live display: the clock when the turn is taken, what it brings, and what
@@ -233,3 +235,5 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsOneLineAndTheGameGoesOn) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/display/session/ReplayDisplay.h"
 #include "tests/session/SessionTestSupport.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
@@ -161,3 +163,5 @@ TEST_F(ReplayTest, AQuitDuringALongPauseEndsItThen) {
 }
 
 } // namespace
+
+} // namespace lumo

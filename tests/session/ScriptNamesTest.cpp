@@ -6,6 +6,8 @@
 #include "platform/display/window/Gamepads.h"
 #include "platform/display/window/KeyMap.h"
 
+namespace lumo {
+
 namespace {
 
 TEST(ScriptNames, EveryKeyTheWindowReportsHasANameThatReadsBack) {
@@ -36,3 +38,5 @@ TEST(ScriptNames, TheControllerButtonsStandForTheirKeys) {
 }
 
 } // namespace
+
+} // namespace lumo

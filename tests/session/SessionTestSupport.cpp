@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace lumo {
+
 std::ostream& operator<<(std::ostream& out, const TTurnSeen& t) {
     return out << (t.Message ? "message " : "idle ") << t.Kind << "/" << t.Key << " at " << t.Ticks
                << " epoch " << t.Epoch << (t.Available ? "" : " away");
@@ -44,3 +46,5 @@ TTempDir::~TTempDir() {
     if (!FDir.empty())
         std::filesystem::remove_all(FDir, ec);
 }
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "tests/support/TextFile.h"
 
+namespace lumo {
+
 struct TTurnSeen {
     bool Message = false;
     UINT Kind = 0;
@@ -35,3 +37,5 @@ public:
 private:
     std::string FDir;
 };
+
+} // namespace lumo

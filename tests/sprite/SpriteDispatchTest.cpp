@@ -8,6 +8,8 @@
 
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr TRect kScreen = Rect(0, 0, 640, 480);
@@ -157,3 +159,5 @@ TEST(SpriteDispatch, HandlerDrivenSpriteStillUsesTheOverrides) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 namespace {
 
 struct TFrameCase {
@@ -123,3 +125,5 @@ TEST(SpriteFrame, ZeroIntervalWithARangeRaisesAndLeavesEverythingAlone) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 namespace {
 
 // What the owner saw of a sprite at the moment it was told of it.
@@ -178,3 +180,5 @@ TEST(SpriteLifecycle, ConstructionRefusedByTheOwnerLeavesNothingOwned) {
 }
 
 } // namespace
+
+} // namespace lumo

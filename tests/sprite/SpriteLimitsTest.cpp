@@ -3,6 +3,8 @@
 
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int32_t kOne = 65536;
@@ -186,3 +188,5 @@ TEST(SpriteLimits, HandlerAskingForTheDefaultsGetsThemOnTheStateItLeft) {
 }
 
 } // namespace
+
+} // namespace lumo

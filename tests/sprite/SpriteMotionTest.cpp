@@ -8,6 +8,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int32_t kOne = 65536;
@@ -228,3 +230,5 @@ TEST(SpriteMotion, MoveByZeroChangesNothingButStillChecksLimits) {
 }
 
 } // namespace
+
+} // namespace lumo

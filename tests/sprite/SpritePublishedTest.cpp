@@ -11,6 +11,8 @@
 #include "platform/rtl/Published.h"
 #include "sprite/DDSprite.h"
 
+namespace lumo {
+
 namespace {
 
 // A property read as text, so that one table can hold every kind.
@@ -271,3 +273,5 @@ TEST(SpritePublished, BoundHandlerRunsOnTheFormForItsSprite) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+using namespace lumo;
+
 namespace {
 
 bool gCounting = false;

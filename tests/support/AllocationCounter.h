@@ -3,6 +3,8 @@
 // its forms (plain, array, nothrow, aligned) with ones that count while counting is on.
 #include <cstdint>
 
+namespace lumo {
+
 class TAllocationCount {
 public:
     // Counting starts here and stops at Stop() or at the end of the object's life.
@@ -14,3 +16,5 @@ public:
     // Allocations since the start; stops counting.
     uint64_t Stop();
 };
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <thread>
 
+namespace lumo {
+
 // How a child ended, and waitpid's status when it was reaped.
 struct TChildEnd {
     enum TWay {
@@ -116,3 +118,5 @@ inline TChildEnd WaitForChild(pid_t pid, std::chrono::milliseconds limit,
         return end;
     return StopChild(pid, grace);
 }
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 
 #include "tests/support/ChildProcess.h"
 
+namespace lumo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -104,3 +106,5 @@ TEST(ChildProcess, AProcessThatIsNotOurChildIsLostAtOnce) {
 }
 
 } // namespace
+
+} // namespace lumo

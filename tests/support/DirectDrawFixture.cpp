@@ -5,6 +5,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/gdi/DeviceContext.h"
 
+namespace lumo {
+
 void PrintTo(const TDDResult& r, std::ostream* os) {
     *os << DDResultName(r.Value) << " (0x" << std::hex << static_cast<uint32_t>(r.Value) << std::dec
         << ")";
@@ -85,3 +87,5 @@ int32_t DDTest::Width(IDirectDrawSurface* s) {
     EXPECT_DD(DD_OK, s->GetSurfaceDesc(&d));
     return static_cast<int32_t>(d.dwWidth);
 }
+
+} // namespace lumo

@@ -13,6 +13,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "tests/support/Surfaces.h"
 
+namespace lumo {
+
 class TRecordingDisplay : public TMemoryDisplay {
 public:
     int EndExclusives = 0;
@@ -84,3 +86,5 @@ protected:
     IDirectDrawSurface* Primary = nullptr;
     IDirectDrawSurface* Back = nullptr;
 };
+
+} // namespace lumo

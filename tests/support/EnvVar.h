@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace lumo {
+
 class TEnvVar {
 public:
     TEnvVar(const char* name, const char* value) : FName(name) {
@@ -31,3 +33,5 @@ private:
     const char* FName;
     std::optional<std::string> FOld;
 };
+
+} // namespace lumo

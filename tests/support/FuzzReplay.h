@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+namespace lumo {
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 // The number of inputs replayed from FuzzDir/corpus/Target and FuzzDir/regressions/Target.
@@ -31,3 +33,5 @@ inline size_t ReplayFuzzInputs(const std::filesystem::path& FuzzDir, const char*
     }
     return replayed;
 }
+
+} // namespace lumo

@@ -1,5 +1,7 @@
 #include "tests/support/ScopedApplication.h"
 
+namespace lumo {
+
 TScopedApplication::TScopedApplication(IDisplayBackend& Display)
     : FApp(new TApplication(nullptr)), FSaved(Application) {
     Application = FApp;
@@ -12,3 +14,5 @@ TScopedApplication::~TScopedApplication() {
     TObject::Free(FApp);
     SetCurrentDisplay(nullptr);
 }
+
+} // namespace lumo

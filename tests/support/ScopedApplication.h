@@ -4,6 +4,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/forms/Application.h"
 
+namespace lumo {
+
 class TScopedApplication {
 public:
     explicit TScopedApplication(IDisplayBackend& Display);
@@ -18,3 +20,5 @@ private:
     TApplication* FApp;
     TApplication* FSaved;
 };
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/DeviceContext.h"
 
+namespace lumo {
+
 namespace {
 
 size_t At(const TPixelTarget& t, int32_t x, int32_t y) {
@@ -55,3 +57,5 @@ void FillSurface(IDirectDrawSurface* Surface, uint8_t Value) {
             t.Pixels[At(t, x, y)] = Value;
     Surface->ReleaseDC(dc);
 }
+
+} // namespace lumo

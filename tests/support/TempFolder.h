@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+namespace lumo {
+
 inline std::filesystem::path MakeTempFolder(const std::string& Prefix) {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
@@ -24,3 +26,5 @@ inline std::filesystem::path MakeTempFolder(const std::string& Prefix) {
     }
     return {};
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+namespace lumo {
+
 // Empty when the file cannot be read.
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -18,3 +20,5 @@ inline void WriteText(const std::filesystem::path& path, const std::string& text
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
 }
+
+} // namespace lumo

@@ -22,6 +22,8 @@
 #include "tests/support/EnvVar.h"
 #include "tests/support/TextFile.h"
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -291,3 +293,5 @@ TEST(UserDataFolder, AnAbsoluteXdgDataHomeElseTheHome) {
 }
 
 } // namespace
+
+} // namespace lumo

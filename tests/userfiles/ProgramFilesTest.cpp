@@ -21,6 +21,8 @@
 #include "tests/support/TextFile.h"
 #include "tests/window/XvfbServer.h"
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -280,3 +282,5 @@ TEST_F(ProgramFilesTest, APngScreenshotHoldsExactlyTheBmpScreenshotsPixels) {
 }
 
 } // namespace
+
+} // namespace lumo

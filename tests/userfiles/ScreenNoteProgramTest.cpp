@@ -26,6 +26,8 @@
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
+namespace lumo {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -232,3 +234,5 @@ TEST_F(ScreenNoteProgramTest, TheWindowGameShowsWhatBecameOfAScreenshotOrTheBest
 }
 
 } // namespace
+
+} // namespace lumo

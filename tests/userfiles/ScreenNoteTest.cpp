@@ -10,6 +10,8 @@
 #include "platform/display/MemoryDisplay.h"
 #include "platform/graphics/GlyphCache.h"
 
+namespace lumo {
+
 namespace {
 
 TGlyphStrike& NoteStrike() {
@@ -149,3 +151,5 @@ TEST(ScreenNote, TheDisplayGetsTheNoteForTwoSeconds) {
 }
 
 } // namespace
+
+} // namespace lumo

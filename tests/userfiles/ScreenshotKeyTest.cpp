@@ -12,6 +12,8 @@
 #include "platform/display/window/WindowTestEvents.h"
 #include "tests/window/XvfbServer.h"
 
+namespace lumo {
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sound system's D-Bus client keeps a buffer for the life of the process; not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
@@ -72,3 +74,5 @@ TEST(ScreenshotKey, F8AndPrintScreenTakeAScreenshotInsteadOfReachingTheForm) {
 }
 
 } // namespace
+
+} // namespace lumo

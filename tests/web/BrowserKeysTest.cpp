@@ -4,6 +4,8 @@
 
 #include "platform/display/browser/BrowserKeys.h"
 
+namespace lumo {
+
 TEST(BrowserKeys, KeysBecomeTheWindowsVirtualKeyCodes) {
     struct TCase {
         const char* Key;
@@ -43,3 +45,5 @@ TEST(BrowserKeys, KeysBecomeTheWindowsVirtualKeyCodes) {
     EXPECT_TRUE(IsBrowserEnterKey("NumpadEnter"));
     EXPECT_FALSE(IsBrowserEnterKey("Space"));
 }
+
+} // namespace lumo

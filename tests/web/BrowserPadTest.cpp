@@ -5,6 +5,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/browser/BrowserKeys.h"
 
+namespace lumo {
+
 TEST(BrowserPads, StandardButtonsBecomeTheNativeControllerKeys) {
     struct TCase {
         uint32_t Button;
@@ -36,3 +38,5 @@ TEST(BrowserPads, F8AndPrintScreenAreTheScreenshotKeys) {
     for (const auto& [code, screenshot] : cases)
         EXPECT_EQ(IsBrowserScreenshotKey(code), screenshot) << code;
 }
+
+} // namespace lumo

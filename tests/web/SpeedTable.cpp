@@ -7,6 +7,8 @@
 
 #include "game/Form1.h"
 
+using namespace lumo;
+
 int main() {
     for (uint32_t r = 0; r <= 200; ++r) {
         const float speed = SpeedFromDraw(r);

@@ -5,6 +5,8 @@
 
 #include "platform/display/ChangeTracker.h"
 
+namespace lumo {
+
 namespace {
 
 // A picture in rows padded past its width; the padding must never count as a change.
@@ -148,3 +150,5 @@ TEST(ChangeTracker, ConvertingTheChangesKeepsAFullCopyExact) {
                     << "step " << step << " at " << x << "," << y;
     }
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 
 #include "platform/display/window/DisplayLoss.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int64_t kSettle = TDisplayLoss::kSettleNs;
@@ -116,3 +118,5 @@ TEST(DisplayLoss, TheCheckTimeIsSetOnceAndClearedByTheFocus) {
 }
 
 } // namespace
+
+} // namespace lumo

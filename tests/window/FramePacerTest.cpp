@@ -4,6 +4,8 @@
 
 #include "platform/display/window/FramePacer.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
@@ -104,3 +106,5 @@ TEST(VsyncCheck, AFewOutliersDoNotDecide) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -22,6 +22,8 @@
 
 extern char** environ;
 
+namespace lumo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -213,3 +215,5 @@ INSTANTIATE_TEST_SUITE_P(Desktops, GameOnDesktopTest, testing::Values("openbox",
                          });
 
 } // namespace
+
+} // namespace lumo

@@ -15,6 +15,8 @@
 #include "platform/display/window/WindowDisplay.h"
 #include "tests/support/TextFile.h"
 
+namespace lumo {
+
 namespace {
 
 using windowtest::TPadButton;
@@ -196,3 +198,5 @@ TEST_F(GamepadTest, ARecordingKeepsThePressesAsTheKeysTheyStandFor) {
 }
 
 } // namespace
+
+} // namespace lumo

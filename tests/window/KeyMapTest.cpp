@@ -3,6 +3,8 @@
 #include "platform/display/window/KeyMap.h"
 #include "platform/display/window/WindowTestEvents.h"
 
+namespace lumo {
+
 namespace {
 
 using windowtest::KeyByName;
@@ -80,3 +82,5 @@ TEST(KeyMap, EnterOnEitherBlockTogglesWithAlt) {
 }
 
 } // namespace
+
+} // namespace lumo

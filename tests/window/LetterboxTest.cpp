@@ -4,6 +4,8 @@
 
 #include "platform/display/window/Letterbox.h"
 
+namespace lumo {
+
 namespace {
 
 struct TLetterboxCase {
@@ -83,3 +85,5 @@ TEST(Letterbox, DefaultScaleIsTheLargestWholeFactorThatFits) {
 }
 
 } // namespace
+
+} // namespace lumo

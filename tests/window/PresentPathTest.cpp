@@ -9,6 +9,8 @@
 #include "platform/display/window/PresentPath.h"
 #include "platform/display/window/WindowDisplay.h"
 
+namespace lumo {
+
 namespace {
 
 TEST(PresentPath, SoftwareRasterisersAreKnownByName) {
@@ -70,3 +72,5 @@ TEST(WindowDisplayOpen, RefusesBadOptionsBeforeTouchingTheDisplay) {
 }
 
 } // namespace
+
+} // namespace lumo

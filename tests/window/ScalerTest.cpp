@@ -6,6 +6,8 @@
 #include "platform/display/PaletteLut.h"
 #include "platform/display/window/NearestScaler.h"
 
+namespace lumo {
+
 namespace {
 
 TEST(PaletteLut, PutsEachChannelWhereTheLayoutSays) {
@@ -155,3 +157,5 @@ TEST(NearestScaler, WholeFactorsRepeatEverySourcePixelEquallyOften) {
 }
 
 } // namespace
+
+} // namespace lumo

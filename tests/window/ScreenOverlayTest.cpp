@@ -6,6 +6,8 @@
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/ScreenOverlay.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
@@ -100,3 +102,5 @@ TEST(ScreenOverlay, LiesNearThePicturesBottomAtItsWholeScale) {
 }
 
 } // namespace
+
+} // namespace lumo

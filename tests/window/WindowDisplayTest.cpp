@@ -30,6 +30,8 @@
 #endif
 #endif
 
+namespace lumo {
+
 #if defined(LUMO_LEAK_CHECKED)
 // The sound system's D-Bus client keeps a buffer for the life of the process; not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
@@ -664,3 +666,5 @@ TEST_F(WindowDisplayTest, TheNoteGoesWhileTheLoopWaitsOrPresents) {
 }
 
 } // namespace
+
+} // namespace lumo

@@ -18,6 +18,8 @@
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
+namespace lumo {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -333,3 +335,5 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowManagerTest, testing::Values("openbox",
                          });
 
 } // namespace
+
+} // namespace lumo

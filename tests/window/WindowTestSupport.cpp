@@ -8,6 +8,8 @@
 #include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/X11Desktop.h"
 
+namespace lumo {
+
 namespace windowtest {
 
 TTestPicture::TTestPicture(int32_t w, int32_t h)
@@ -106,3 +108,5 @@ std::string ScreenDifference(const TTestPicture* pic, const TViewport& output,
 }
 
 } // namespace windowtest
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/WindowDisplay.h"
 
+namespace lumo {
+
 namespace windowtest {
 
 // A picture whose rows are padded (pitch above the width) and whose palette has no black, so
@@ -51,3 +53,5 @@ std::string ScreenDifference(const TTestPicture* pic, const TViewport& output,
                              const TOverlayImage* note = nullptr);
 
 } // namespace windowtest
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include <functional>
 #include <thread>
 
+namespace lumo {
+
 namespace {
 
 Display* D(void* p) {
@@ -202,3 +204,5 @@ unsigned long TX11Client::FocusWindow() {
     XGetInputFocus(D(FDisplay), &w, &revert);
     return w;
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace lumo {
+
 class TX11Client {
 public:
     TX11Client(); // connects to DISPLAY
@@ -41,3 +43,5 @@ public:
 private:
     void* FDisplay = nullptr;
 };
+
+} // namespace lumo

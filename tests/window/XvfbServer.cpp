@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace lumo {
+
 namespace {
 
 std::string FindInPath(const std::string& name) {
@@ -178,3 +180,5 @@ TXvfbServer::~TXvfbServer() {
     if (FPid > 0)
         Stop(FPid, "Xvfb");
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+namespace lumo {
+
 class TXvfbServer {
 public:
     // Starts "Xvfb :N -screen 0 WxHx24"; Error says why when it could not.
@@ -28,3 +30,5 @@ private:
     std::string FManagerName;
     std::string FDisplay;
 };
+
+} // namespace lumo

@@ -17,6 +17,8 @@
 // JavaScript, kept as written: clang-format would break its operators apart.
 // clang-format off
 
+namespace lumo {
+
 // Finds the canvas and wires the full-screen button; 0 when the page has no canvas.
 EM_JS(int, LumoPageOpen, (), {
     const canvas = document.getElementById('canvas');
@@ -394,3 +396,5 @@ void TBrowserDisplay::ShowErrorDialog(const std::string& message) {
 void TBrowserDisplay::Beep() {
     LumoBeep();
 }
+
+} // namespace lumo

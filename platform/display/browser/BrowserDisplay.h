@@ -13,6 +13,8 @@
 #include "platform/display/ChangeTracker.h"
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 class TBrowserDisplay final : public IDisplayBackend {
 public:
     // Takes the page's canvas (#canvas) and its events. Null when the page has none; Error then
@@ -75,3 +77,5 @@ private:
     TChangeTracker FPicture;     // the last picture before the palette, and what changed in it
     std::vector<uint32_t> FRgba; // the canvas's pixels: R, G, B, A bytes
 };
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 namespace {
 
 struct TKeyCode {
@@ -111,3 +113,5 @@ uint32_t VirtualKeyFromPadButton(uint32_t button) {
         return 0;
     }
 }
+
+} // namespace lumo

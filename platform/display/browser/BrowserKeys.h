@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace lumo {
+
 // The virtual-key code of a KeyboardEvent from its key (the label under the current layout) and
 // code (the position); 0 for a key the game has no code for. Letters follow the label, digits of
 // the top row the position, as a Windows keyboard reports them.
@@ -23,3 +25,5 @@ uint32_t VirtualKeyFromPadButton(uint32_t button);
 
 // Back / Select of the standard mapping: a page cannot quit, so it leaves full screen.
 constexpr uint32_t kPadLeaveFullscreenButton = 8;
+
+} // namespace lumo

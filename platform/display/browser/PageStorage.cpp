@@ -11,6 +11,8 @@
 // reason in *Out (malloc'ed, freed by the caller).
 // clang-format off
 
+namespace lumo {
+
 EM_JS(int, LumoStorageCall, (int op, const char* key, const char* text, char** out), {
     const answer = function(code, value) {
         if (value !== null) {
@@ -95,3 +97,5 @@ bool PageStorageRemove(const std::string& Key, std::string& Error) {
 void PagePublishBest(int32_t Score) {
     LumoPublishBest(Score);
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace lumo {
+
 enum class TPageStorageRead { Found, Missing, Refused };
 
 // The text under Key; Refused with Error (one line) when the storage cannot be read.
@@ -18,3 +20,5 @@ bool PageStorageRemove(const std::string& Key, std::string& Error);
 
 // Tells the page the best score it now holds (window.lumojump.best).
 void PagePublishBest(int32_t Score);
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace lumo {
+
 struct TFrame {
     int32_t Width = 0;
     int32_t Height = 0;
@@ -14,3 +16,5 @@ struct TFrame {
         return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
     }
 };
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+namespace lumo {
+
 void ConvertPicture(const uint8_t* src, int32_t pitch, int32_t width, int32_t height,
                     const PALETTEENTRY* palette, uint32_t* dst) {
     assert(src != nullptr && palette != nullptr && dst != nullptr);
@@ -36,3 +38,5 @@ void ConvertPicture(const uint8_t* src, int32_t pitch, int32_t width, int32_t he
             *d++ = lut[*s++];
     }
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/GdiTypes.h"
 
+namespace lumo {
+
 // 0x00RRGGBB of a palette entry.
 constexpr uint32_t PaletteColor(const PALETTEENTRY& e) {
     return (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | uint32_t{e.peBlue};
@@ -15,3 +17,5 @@ constexpr uint32_t PaletteColor(const PALETTEENTRY& e) {
 // (asserted).
 void ConvertPicture(const uint8_t* src, int32_t pitch, int32_t width, int32_t height,
                     const PALETTEENTRY* palette, uint32_t* dst);
+
+} // namespace lumo

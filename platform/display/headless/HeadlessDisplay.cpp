@@ -6,6 +6,8 @@
 
 #include "platform/display/headless/FrameConvert.h"
 
+namespace lumo {
+
 THeadlessDisplay::THeadlessDisplay(std::optional<TScript> script)
     : FScript(std::move(script)), FErrorOut(&std::cerr) {}
 
@@ -90,3 +92,5 @@ std::unique_ptr<THeadlessDisplay> MakeHeadless(const TScript* script) {
         return std::make_unique<THeadlessDisplay>(*script);
     return std::make_unique<THeadlessDisplay>();
 }
+
+} // namespace lumo

@@ -13,6 +13,8 @@
 #include "platform/display/headless/Script.h"
 #include "platform/display/headless/ScriptPlayer.h"
 // The handle of the one window the headless display pretends to have.
+namespace lumo {
+
 constexpr HWND kHeadlessWindow = 1;
 
 class THeadlessDisplay : public IDisplayBackend {
@@ -114,3 +116,5 @@ private:
 // The headless display for a run: scripted when Script is given (it is copied), else idle turns
 // only.
 std::unique_ptr<THeadlessDisplay> MakeHeadless(const TScript* script);
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/LittleEndian.h"
 
+namespace lumo {
+
 namespace {
 
 constexpr uint32_t kFileHeaderSize = 14;
@@ -100,3 +102,5 @@ void WriteScreenshot(const std::string& path, const TFrame& frame) {
                            std::strerror(error != 0 ? error : EIO));
     }
 }
+
+} // namespace lumo

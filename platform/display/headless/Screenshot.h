@@ -8,6 +8,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/headless/Frame.h"
 
+namespace lumo {
+
 // The picture an empty frame stands for: nothing was presented yet, the screen is black.
 constexpr int32_t kBlankScreenWidth = kDisplayWidth;
 constexpr int32_t kBlankScreenHeight = kDisplayHeight;
@@ -26,3 +28,5 @@ std::vector<uint8_t> EncodeScreenshot(const TFrame& frame);
 // cannot be created and EStreamError when it cannot be written completely (the partial file is
 // removed); the message names the file and the system's reason.
 void WriteScreenshot(const std::string& path, const TFrame& frame);
+
+} // namespace lumo

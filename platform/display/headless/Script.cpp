@@ -7,6 +7,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 namespace {
 
 struct TLineError {
@@ -236,3 +238,5 @@ TScript LoadScript(const std::string& path) {
     }
     return ParseScript(text, path);
 }
+
+} // namespace lumo

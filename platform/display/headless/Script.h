@@ -8,6 +8,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 // A script that cannot be used. The message is "FILE:LINE: problem" (or "FILE: problem" when the
 // file itself cannot be read), ready to be printed as one line.
 class EScriptError : public Exception {
@@ -51,3 +53,5 @@ TScript LoadScript(const std::string& path);
 uint32_t ScriptKeyCode(std::string_view name);
 // The name of a virtual-key code in the script language; empty when the language has none.
 std::string_view ScriptKeyName(uint32_t code);
+
+} // namespace lumo

@@ -1,5 +1,7 @@
 #include "platform/display/headless/ScriptPlayer.h"
 
+namespace lumo {
+
 TScriptTurn TScriptPlayer::Next(TScriptState& state, HWND window, TMsg& msg, uint32_t& step) {
     const std::vector<TScriptCommand>& commands = FScript.Commands;
     while (FNext < commands.size()) {
@@ -43,3 +45,5 @@ TScriptTurn TScriptPlayer::Next(TScriptState& state, HWND window, TMsg& msg, uin
     }
     return TScriptTurn::End;
 }
+
+} // namespace lumo

@@ -8,6 +8,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/headless/Script.h"
 
+namespace lumo {
+
 // The virtual clock's value before the script moves it.
 constexpr uint32_t kHeadlessStartTicks = 100000;
 
@@ -45,3 +47,5 @@ private:
     uint32_t FTurnsDone = 0; // idle turns already given for the command at FNext
     uint32_t FLine = 0;
 };
+
+} // namespace lumo

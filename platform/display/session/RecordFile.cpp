@@ -8,6 +8,8 @@
 
 #include "platform/rtl/SystemCalls.h"
 
+namespace lumo {
+
 bool TRecordFile::Open(const std::string& path, std::string& error) {
     FFile = OpenCFile(path, "wb");
     if (FFile == nullptr) {
@@ -62,3 +64,5 @@ void TRecordFile::Flush() {
     }
     FUsed = 0;
 }
+
+} // namespace lumo

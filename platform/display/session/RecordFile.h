@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumo {
+
 class TRecordFile {
 public:
     // Creates (or empties) the file. False with Error holding one line when it cannot.
@@ -37,3 +39,5 @@ private:
     uint64_t FWrites = 0;
     bool FFailed = false;
 };
+
+} // namespace lumo

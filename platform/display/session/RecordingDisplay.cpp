@@ -4,6 +4,8 @@
 
 #include "platform/display/headless/Script.h"
 
+namespace lumo {
+
 namespace {
 
 // The file is handed to the system at least this often, so that a crash leaves the play up to
@@ -143,3 +145,5 @@ void TRecordingDisplay::WriteMessage(const TMsg& msg, uint32_t step) {
     FFile->Append("idle 1");
     WriteStep(step);
 }
+
+} // namespace lumo

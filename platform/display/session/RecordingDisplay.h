@@ -19,6 +19,8 @@
 #include "platform/display/headless/ScriptPlayer.h"
 #include "platform/display/session/RecordFile.h"
 
+namespace lumo {
+
 class TRecordingDisplay final : public TForwardingDisplay {
 public:
     // Starts a recording of Inner into Path (created or emptied). Null with Error holding one
@@ -59,3 +61,5 @@ private:
 
     std::chrono::steady_clock::time_point FLastFlush;
 };
+
+} // namespace lumo

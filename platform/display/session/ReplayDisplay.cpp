@@ -4,6 +4,8 @@
 
 #include "platform/display/window/FramePacer.h"
 
+namespace lumo {
+
 namespace {
 
 // How often a long wait looks at the player's input.
@@ -12,7 +14,7 @@ constexpr int64_t kInputPollNs = 10'000'000;
 class TSystemReplayClock final : public IReplayClock {
 public:
     int64_t NowNs() override { return MonotonicNs(); }
-    void SleepUntilNs(int64_t deadlineNs) override { ::SleepUntilNs(deadlineNs); }
+    void SleepUntilNs(int64_t deadlineNs) override { lumo::SleepUntilNs(deadlineNs); }
 };
 
 } // namespace
@@ -82,3 +84,5 @@ void TReplayDisplay::ShowErrorDialog(const std::string& message) {
     FInner.ShowErrorDialog(message);
     FStartNs += FClock.NowNs() - opened;
 }
+
+} // namespace lumo

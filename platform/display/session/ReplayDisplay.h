@@ -11,6 +11,8 @@
 #include "platform/display/ForwardingDisplay.h"
 #include "platform/display/headless/ScriptPlayer.h"
 
+namespace lumo {
+
 // The real time a paced replay follows; tests give their own.
 class IReplayClock {
 public:
@@ -61,3 +63,5 @@ private:
     int64_t FStartNs = 0;    // real time of the first turn, moved on by the time in dialogs
     uint64_t FVirtualMs = 0; // the script's steps so far (clock commands set, they do not move)
 };
+
+} // namespace lumo

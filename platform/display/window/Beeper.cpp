@@ -7,6 +7,8 @@
 
 #include "platform/display/window/QuietStderr.h"
 
+namespace lumo {
+
 void TBeeper::Beep() {
     if (!FTried) {
         FTried = true;
@@ -52,3 +54,5 @@ void TBeeper::Open() {
     }
     FDevice = std::move(device);
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 
 #include "platform/display/window/SdlHandles.h"
 
+namespace lumo {
+
 class TBeeper {
 public:
     void Beep();
@@ -18,3 +20,5 @@ private:
     bool FTried = false;
     std::vector<int16_t> FSamples;
 };
+
+} // namespace lumo

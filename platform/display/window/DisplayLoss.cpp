@@ -1,5 +1,7 @@
 #include "platform/display/window/DisplayLoss.h"
 
+namespace lumo {
+
 bool TDisplayLoss::FocusTakenAway(bool fullscreen, bool minimized, int64_t nowNs) {
     if (!fullscreen || !FHadFocus || FDialogUp || !FAvailable)
         return false;
@@ -55,3 +57,5 @@ bool TDisplayLoss::Regain() {
     FAvailable = true;
     return true;
 }
+
+} // namespace lumo

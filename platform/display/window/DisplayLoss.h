@@ -7,6 +7,8 @@
 // backend says what happened and how the window is now.
 #include <cstdint>
 
+namespace lumo {
+
 class TDisplayLoss {
 public:
     static constexpr int64_t kSettleNs = 250'000'000;
@@ -42,3 +44,5 @@ private:
     bool FDialogUp = false;
     int64_t FCheckAt = 0;
 };
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 #include "platform/display/window/FramePacer.h"
 #include "platform/display/window/KeyMap.h"
 
+namespace lumo {
+
 uint32_t TEventTranslator::Ticks() {
     return static_cast<uint32_t>(static_cast<uint64_t>(MonotonicNs() / 1'000'000));
 }
@@ -115,3 +117,5 @@ bool TEventTranslator::Translate(const SDL_Event& e, TMsg& msg) {
         return false;
     }
 }
+
+} // namespace lumo

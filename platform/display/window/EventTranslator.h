@@ -7,6 +7,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/window/SdlHandles.h"
 
+namespace lumo {
+
 // What the backend does about the events it keeps to itself.
 class IWindowEvents {
 public:
@@ -61,3 +63,5 @@ private:
     // SDL follows a window's close with a quit event; one close message is enough.
     bool FLastWasWindowClose = false;
 };
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <ctime>
 
+namespace lumo {
+
 int64_t MonotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -92,3 +94,5 @@ void TPresentPacing::Pace() {
     }
     SleepUntilNs(FPacer.Deadline(now));
 }
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+namespace lumo {
+
 // Nanoseconds of the monotonic clock, and a sleep until such a time (absolute, so the error of
 // one sleep does not add up over frames).
 int64_t MonotonicNs();
@@ -83,3 +85,5 @@ private:
     TVsyncCheck FVsync;
     int64_t FLastPresentEnd = 0;
 };
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 SDL_Rect TFullscreen::DisplayBounds(SDL_Window* window, int32_t scale) {
     const int index = window != nullptr ? SDL_GetWindowDisplayIndex(window) : 0;
     SDL_Rect bounds{};
@@ -50,3 +52,5 @@ void TFullscreen::Toggle(SDL_Window* window, int32_t scale) {
         }
     }
 }
+
+} // namespace lumo

@@ -7,6 +7,8 @@
 
 #include "platform/display/window/SdlHandles.h"
 
+namespace lumo {
+
 class TFullscreen {
 public:
     // On: the window starts full screen. Own: no window manager, full screen is ours to make.
@@ -30,3 +32,5 @@ private:
     bool FHasWindowedPlace = false;
     SDL_Rect FWindowedPlace{};
 };
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace lumo {
+
 namespace windowtest {
 
 namespace {
@@ -95,3 +97,5 @@ const char* LastSdlError() {
 }
 
 } // namespace windowtest
+
+} // namespace lumo

@@ -3,6 +3,8 @@
 // game controller with the standard layout. Tests may not include SDL themselves.
 #include <cstdint>
 
+namespace lumo {
+
 namespace windowtest {
 
 enum class TPadButton { South, East, West, North, Back, Start, Up, Down, Left, Right };
@@ -34,3 +36,5 @@ private:
 const char* LastSdlError();
 
 } // namespace windowtest
+
+} // namespace lumo

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace lumo {
+
 namespace {
 
 struct TButtonKey {
@@ -81,3 +83,5 @@ bool TGamepads::Translate(const SDL_Event& e, UINT& message, uint32_t& key) {
         return false;
     }
 }
+
+} // namespace lumo

@@ -12,6 +12,8 @@
 union SDL_Event;
 struct _SDL_GameController;
 
+namespace lumo {
+
 class TGamepads {
 public:
     TGamepads() = default;
@@ -45,3 +47,5 @@ private:
 // The virtual-key code an SDL controller button stands for; 0 for the buttons the game leaves
 // alone.
 uint32_t VirtualKeyFromButton(int32_t button);
+
+} // namespace lumo

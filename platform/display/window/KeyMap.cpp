@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace lumo {
+
 namespace {
 
 struct TKeyCode {
@@ -84,3 +86,5 @@ std::vector<uint32_t> MappedVirtualKeys() {
             keys.push_back(k.Vk);
     return keys;
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 // The virtual-key code of a key, from SDL's key code (the label under the current layout) and
 // scan code (the position); 0 for a key the game has no code for. Letters follow the label,
 // digits of the top row the position, as a Windows keyboard reports them.
@@ -18,3 +20,5 @@ bool IsEnterKey(int32_t keycode);
 
 // Every virtual-key code VirtualKeyFromSdl can give, each once.
 std::vector<uint32_t> MappedVirtualKeys();
+
+} // namespace lumo

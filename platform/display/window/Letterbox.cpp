@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumo {
+
 TViewport LetterboxRect(int32_t outputW, int32_t outputH, int32_t pictureW, int32_t pictureH,
                         bool integerScaling) {
     if (outputW <= 0 || outputH <= 0 || pictureW <= 0 || pictureH <= 0)
@@ -35,3 +37,5 @@ int32_t DefaultWindowScale(int32_t desktopW, int32_t desktopH, int32_t pictureW,
         return 1;
     return std::clamp(std::min(desktopW / pictureW, desktopH / pictureH), 1, kMaxWindowScale);
 }
+
+} // namespace lumo

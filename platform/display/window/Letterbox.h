@@ -4,6 +4,8 @@
 
 #include "platform/display/WindowScale.h"
 
+namespace lumo {
+
 struct TViewport {
     int32_t X = 0;
     int32_t Y = 0;
@@ -23,3 +25,5 @@ TViewport LetterboxRect(int32_t outputW, int32_t outputH, int32_t pictureW, int3
 // The largest whole factor (1 to 8) at which a picture-sized window fits the desktop's usable
 // area; 1 when even that does not fit or the desktop size is unknown.
 int32_t DefaultWindowScale(int32_t desktopW, int32_t desktopH, int32_t pictureW, int32_t pictureH);
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace lumo {
+
 namespace {
 
 // Eight source pixels per step, read as one 64-bit word on little-endian machines.
@@ -207,3 +209,5 @@ TViewport TNearestScaler::RunRect(const uint8_t* src, int32_t srcPitch, const ui
     }
     return t;
 }
+
+} // namespace lumo

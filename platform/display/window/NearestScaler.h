@@ -9,6 +9,8 @@
 #include "platform/display/SourceRect.h"
 #include "platform/display/window/Letterbox.h"
 
+namespace lumo {
+
 class TNearestScaler {
 public:
     // Both sizes must be positive (the caller checks).
@@ -52,3 +54,5 @@ private:
     std::vector<int32_t> FYFirst;
     std::vector<uint32_t> FConverted; // one source row through the table, for other sizes
 };
+
+} // namespace lumo

@@ -10,6 +10,8 @@
 
 #include "platform/display/window/SdlHandles.h"
 
+namespace lumo {
+
 namespace {
 
 bool ContainsNoCase(std::string_view text, std::string_view word) {
@@ -100,3 +102,5 @@ TPresentPath DetectPresentPath(std::string& reason) {
     reason = "OpenGL on " + renderer;
     return TPresentPath::Gpu;
 }
+
+} // namespace lumo

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumo {
+
 enum class TPresentPath { Surface, Gpu };
 
 // Whether an OpenGL renderer string names a software rasteriser.
@@ -18,3 +20,5 @@ bool ParsePresentPathOverride(const char* value, std::optional<TPresentPath>& pa
 // The automatic choice, with SDL's video already initialised: the GPU path only where OpenGL is
 // a real GPU. Reason says what decided it.
 TPresentPath DetectPresentPath(std::string& reason);
+
+} // namespace lumo

@@ -1,6 +1,8 @@
 #pragma once
 // Standard error goes nowhere while the object lives (the null device of the system built for:
 // QuietStderrPosix.cpp, QuietStderrWindows.cpp).
+namespace lumo {
+
 class TQuietStderr {
 public:
     TQuietStderr();
@@ -11,3 +13,5 @@ public:
 private:
     int FSaved = -1;
 };
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace lumo {
+
 TQuietStderr::TQuietStderr() {
     std::fflush(stderr);
     FSaved = dup(STDERR_FILENO);
@@ -21,3 +23,5 @@ TQuietStderr::~TQuietStderr() {
     dup2(FSaved, STDERR_FILENO);
     close(FSaved);
 }
+
+} // namespace lumo

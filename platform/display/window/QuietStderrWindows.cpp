@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+namespace lumo {
+
 TQuietStderr::TQuietStderr() {
     std::fflush(stderr);
     FSaved = _dup(_fileno(stderr));
@@ -22,3 +24,5 @@ TQuietStderr::~TQuietStderr() {
     _dup2(FSaved, _fileno(stderr));
     _close(FSaved);
 }
+
+} // namespace lumo

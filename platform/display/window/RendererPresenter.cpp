@@ -3,6 +3,8 @@
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/SdlReport.h"
 
+namespace lumo {
+
 bool TRendererPresenter::Open(SDL_Window* window, int32_t width, int32_t height,
                               std::string& reason) {
     FRenderer.reset(
@@ -121,3 +123,5 @@ bool TRendererPresenter::Read(TChangeTracker& picture, bool integerScaling,
     height = h;
     return ok;
 }
+
+} // namespace lumo

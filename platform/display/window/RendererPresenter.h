@@ -12,6 +12,8 @@
 #include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/SdlHandles.h"
 
+namespace lumo {
+
 class TRendererPresenter {
 public:
     // Makes the renderer (vsync asked for) and a texture for the game's picture. False, with
@@ -47,3 +49,5 @@ private:
     uint32_t FLut[kPaletteSize]{};
     TNearestScaler FScaler;
 };
+
+} // namespace lumo

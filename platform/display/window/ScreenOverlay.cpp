@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumo {
+
 void TScreenOverlay::Show(const TOverlayImage& image, uint32_t ms, int64_t nowNs) {
     ++FGeneration;
     FActive = image.Pixels != nullptr && image.Width > 0 && image.Height > 0 &&
@@ -46,3 +48,5 @@ TViewport ClipToOutput(const TViewport& target, int32_t outW, int32_t outH) {
         return {};
     return TViewport{x0, y0, x1 - x0, y1 - y0};
 }
+
+} // namespace lumo

@@ -9,6 +9,8 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/window/Letterbox.h"
 
+namespace lumo {
+
 // Where the overlay goes on an output: Target (in output pixels, not clipped to the output)
 // shows each overlay pixel as a Factor x Factor block.
 struct TOverlayPlace {
@@ -56,3 +58,5 @@ private:
 
 // Target clipped to an output of OutW x OutH.
 TViewport ClipToOutput(const TViewport& target, int32_t outW, int32_t outH);
+
+} // namespace lumo

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace lumo {
+
 struct TSdlDeleter {
     void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }
     void operator()(SDL_Renderer* p) const { SDL_DestroyRenderer(p); }
@@ -46,3 +48,5 @@ public:
 private:
     SDL_AudioDeviceID FId = 0;
 };
+
+} // namespace lumo

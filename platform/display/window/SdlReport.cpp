@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace lumo {
+
 bool SdlCallOk(int result, const char* call) {
     if (result == 0)
         return true;
@@ -21,3 +23,5 @@ bool SdlCallOk(int result, const char* call) {
     }
     return false;
 }
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include "platform/display/window/SdlReport.h"
 
+namespace lumo {
+
 namespace {
 
 bool HasEightBitChannels(const SDL_PixelFormat* f) {
@@ -207,3 +209,5 @@ bool TSurfacePresenter::Read(SDL_Window* window, std::vector<uint32_t>& pixels, 
         p &= 0x00FFFFFFu;
     return true;
 }
+
+} // namespace lumo

@@ -14,6 +14,8 @@
 #include "platform/display/window/ScreenOverlay.h"
 #include "platform/display/window/SdlHandles.h"
 
+namespace lumo {
+
 class TSurfacePresenter {
 public:
     // Draws what Picture owes the window (it must hold a picture) and marks it drawn, with
@@ -38,3 +40,5 @@ private:
     TNearestScaler FScaler;
     TSdlSurface FStaging; // a 32-bit picture for a window surface that is not 32-bit
 };
+
+} // namespace lumo

@@ -27,6 +27,8 @@
 #include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 
+namespace lumo {
+
 namespace {
 
 // A picture larger than this is not a display picture but a fault of the caller.
@@ -572,3 +574,5 @@ bool TWindowDisplay::ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, i
     d.Surface.Draw(d.Window.get(), d.Picture, d.Options.IntegerScaling, d.Overlay);
     return TSurfacePresenter::Read(d.Window.get(), pixels, width, height);
 }
+
+} // namespace lumo

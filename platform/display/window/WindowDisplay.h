@@ -13,6 +13,8 @@
 #include "platform/display/window/PresentPath.h"
 #include "platform/display/window/WindowOptions.h"
 
+namespace lumo {
+
 class TWindowDisplay final : public IDisplayBackend {
 public:
     // Initialises SDL's video and creates the (still hidden) window. Null when there is no
@@ -67,3 +69,5 @@ private:
     explicit TWindowDisplay(std::unique_ptr<TImpl> impl);
     std::unique_ptr<TImpl> F;
 };
+
+} // namespace lumo

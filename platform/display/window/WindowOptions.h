@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace lumo {
+
 struct TWindowOptions {
     // Desktop full screen (the default) or a window; Alt+Enter toggles at any time.
     bool Fullscreen = true;
@@ -21,3 +23,5 @@ struct TWindowOptions {
     // any other key.
     std::function<void()> OnScreenshotKey;
 };
+
+} // namespace lumo

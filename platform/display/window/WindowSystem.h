@@ -6,6 +6,8 @@
 
 struct SDL_Window;
 
+namespace lumo {
+
 // The X connection and window behind an SDL window; null on other window systems.
 struct TX11Window {
     void* Display = nullptr;
@@ -17,3 +19,5 @@ TX11Window X11WindowOf(SDL_Window* SdlWindow);
 // for messages, where they were told to look. False with Error when there is no display to
 // open; Windows always has its own.
 bool ChooseVideoDrivers(std::string& Drivers, std::string& Where, std::string& Error);
+
+} // namespace lumo

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace lumo {
+
 namespace {
 
 bool Set(const char* value) {
@@ -44,3 +46,5 @@ bool ChooseVideoDrivers(std::string& Drivers, std::string& Where, std::string& E
     }
     return true;
 }
+
+} // namespace lumo

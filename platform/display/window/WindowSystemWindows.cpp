@@ -1,5 +1,7 @@
 #include "platform/display/window/WindowSystem.h"
 
+namespace lumo {
+
 TX11Window X11WindowOf(SDL_Window*) {
     return {};
 }
@@ -10,3 +12,5 @@ bool ChooseVideoDrivers(std::string& Drivers, std::string& Where, std::string&) 
     Where.clear();
     return true;
 }
+
+} // namespace lumo

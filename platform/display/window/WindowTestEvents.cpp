@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+namespace lumo {
+
 namespace windowtest {
 
 TSdlKey KeyByName(const char* name) {
@@ -115,3 +117,5 @@ bool HasFocus(HWND window) {
 }
 
 } // namespace windowtest
+
+} // namespace lumo

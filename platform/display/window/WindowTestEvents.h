@@ -6,6 +6,8 @@
 
 #include "platform/display/DisplayBackend.h"
 
+namespace lumo {
+
 namespace windowtest {
 
 struct TSdlKey {
@@ -43,3 +45,5 @@ void GiveFocus(HWND window);
 bool HasFocus(HWND window);
 
 } // namespace windowtest
+
+} // namespace lumo

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <memory>
 
+namespace lumo {
+
 namespace {
 
 struct TDisplayCloser {
@@ -140,7 +142,9 @@ void ClearX11Window(void* display, unsigned long window) {
     XFlush(d);
 }
 
+} // namespace lumo
 #else
+namespace lumo {
 
 TWindowManager X11WindowManager() {
     return TWindowManager::Unknown;
@@ -158,4 +162,5 @@ void SetX11WindowBackgroundBlack(void*, unsigned long) {}
 
 void ClearX11Window(void*, unsigned long) {}
 
+} // namespace lumo
 #endif

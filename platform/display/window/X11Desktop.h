@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace lumo {
+
 enum class TWindowManager { Unknown, Present, Absent };
 
 // Whether the X server named by DISPLAY has a window manager that answers full-screen requests
@@ -25,3 +27,5 @@ bool ReadX11Screen(std::vector<uint32_t>& pixels, int32_t& width, int32_t& heigh
 void SetX11WindowBackgroundBlack(void* display, unsigned long window);
 // Paints the X window with its background (black once set so) on the server.
 void ClearX11Window(void* display, unsigned long window);
+
+} // namespace lumo
