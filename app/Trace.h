@@ -1,5 +1,6 @@
 #pragma once
-// The frame trace: one JSON line per completed frame, and the frame limit of --frames.
+/// \file
+/// The frame trace: one JSON line per completed frame, and the frame limit of --frames.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -11,28 +12,28 @@ namespace lumo {
 
 class TFrameTrace : public IFrameObserver {
 public:
-    // Out may be null (no trace, only counting). FrameLimit 0: no limit.
+    /// Out may be null (no trace, only counting). FrameLimit 0: no limit.
     TFrameTrace(std::FILE* Out, uint32_t FrameLimit);
 
     void FrameDone(TLumoform& Form) override;
     uint64_t Frames() const { return FFrames; }
-    // Flushes the trace and tells whether every line reached it; Error then holds the reason.
-    // The first failed write ends the writing (the frames are still counted).
+    /// Flushes the trace and tells whether every line reached it; Error then holds the reason.
+    /// The first failed write ends the writing (the frames are still counted).
     [[nodiscard]] bool Finish(int& Error);
 
-    // The line for one frame, without its newline (exposed for tests).
+    /// The line for one frame, without its newline (exposed for tests).
     static void FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string& Line);
 
 private:
     std::FILE* FOut;
     uint32_t FFrameLimit;
     uint64_t FFrames = 0;
-    int FError = 0; // errno of the first failed write
+    int FError = 0; ///< errno of the first failed write
     std::string FLine;
 };
 
-// Finishes Trace and closes Out, its file, unless that is standard output or null. False when a
-// line or the close failed; Error then holds the reason.
+/// Finishes Trace and closes Out, its file, unless that is standard output or null. False when a
+/// line or the close failed; Error then holds the reason.
 [[nodiscard]] bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error);
 
 } // namespace lumo

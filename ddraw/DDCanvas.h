@@ -1,6 +1,7 @@
 #pragma once
-// TDDCanvas: a framework canvas on a DirectDraw surface. It borrows the surface's device context
-// when a drawing operation first needs one and gives it back on Release.
+/// \file
+/// TDDCanvas: a framework canvas on a DirectDraw surface. It borrows the surface's device context
+/// when a drawing operation first needs one and gives it back on Release.
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/graphics/Canvas.h"
 
@@ -9,14 +10,14 @@ namespace lumo {
 class TDDCanvas : public TCanvas {
     LUMO_CLASS_INFO
 public:
-    // Raises on a null surface. The canvas takes no reference on the surface: it must outlive
-    // the canvas.
+    /// Raises on a null surface. The canvas takes no reference on the surface: it must outlive
+    /// the canvas.
     explicit TDDCanvas(IDirectDrawSurface* Surface);
     ~TDDCanvas() override;
 
-    // Gives the device context back to the surface, if one is held.
+    /// Gives the device context back to the surface, if one is held.
     void Release();
-    // True while the surface is not lost.
+    /// True while the surface is not lost.
     bool SurfaceValid();
 
     IDirectDrawSurface* Surface() const { return FSurface; }
@@ -29,7 +30,7 @@ private:
     HDC FDC = nullptr;
 };
 
-// Gives a canvas's device context back when a drawing batch ends, however it ends.
+/// Gives a canvas's device context back when a drawing batch ends, however it ends.
 class TDDCanvasRelease {
 public:
     explicit TDDCanvasRelease(TDDCanvas* Canvas) : FCanvas(Canvas) {}

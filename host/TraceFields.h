@@ -1,12 +1,13 @@
 #pragma once
-// Fields of a frame's trace line: named whole numbers, appended as ,"name":value to a line whose
-// storage the trace reserved beforehand, so that tracing a frame allocates nothing.
+/// \file
+/// Fields of a frame's trace line: named whole numbers, appended as ,"name":value to a line whose
+/// storage the trace reserved beforehand, so that tracing a frame allocates nothing.
 #include <charconv>
 #include <string>
 
 namespace lumo {
 
-// Appends the decimal digits of Value.
+/// Appends the decimal digits of Value.
 template <class T> void AppendNumber(std::string& Line, T Value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);

@@ -1,6 +1,7 @@
 #pragma once
-// TDDSprite: one moving figure of the full-screen display. Position, velocity and acceleration
-// are 16.16 fixed point; every accessor and step is virtual and is always called virtually.
+/// \file
+/// TDDSprite: one moving figure of the full-screen display. Position, velocity and acceleration
+/// are 16.16 fixed point; every accessor and step is virtual and is always called virtually.
 #include <cstdint>
 
 #include "platform/rtl/Classes.h"
@@ -20,10 +21,10 @@ class TDDSprite : public TComponent {
 public:
     explicit TDDSprite(TComponent* AOwner);
     ~TDDSprite() override;
-    // Hides the sprite through the virtual SetVisible while a subclass can still see the call.
+    /// Hides the sprite through the virtual SetVisible while a subclass can still see the call.
     void BeforeDestruction() override;
 
-    // The seventeen virtual operations, in slot order.
+    /// The seventeen virtual operations, in slot order.
     virtual int16_t GetX();
     virtual void SetX(int16_t Value);
     virtual int16_t GetY();
@@ -42,7 +43,7 @@ public:
     virtual void CheckLimits();
     virtual void Move(int32_t Elapsed);
 
-    // State read and written directly (no side effects).
+    /// State read and written directly (no side effects).
     bool Visible() const { return FVisible; }
     bool AutoBounce() const { return FAutoBounce; }
     void SetAutoBounce(bool v) { FAutoBounce = v; }
@@ -79,7 +80,7 @@ public:
     const TCheckLimitsEvent& OnCheckLimits() const { return FOnCheckLimits; }
     void SetOnCheckLimits(TCheckLimitsEvent e) { FOnCheckLimits = e; }
 
-    // The raw 16.16 values, for traces and tests.
+    /// The raw 16.16 values, for traces and tests.
     int32_t RawX() const { return FX; }
     int32_t RawY() const { return FY; }
     void SetRawX(int32_t v) { FX = v; }
@@ -90,8 +91,8 @@ public:
     int32_t RawAccelerationY() const { return FAccelerationY; }
 
 private:
-    // Declaration order of the state. Everything starts at zero, as in a fresh object; the
-    // constructor then sets the defaults.
+    /// Declaration order of the state. Everything starts at zero, as in a fresh object; the
+    /// constructor then sets the defaults.
     bool FVisible = false;
     bool FAutoBounce = false;
     int32_t FX = 0;
@@ -104,7 +105,7 @@ private:
     int32_t FAccelerationY = 0;
 
 public:
-    // The rectangle the sprite stays inside; filled by the owner when the sprite is inserted.
+    /// The rectangle the sprite stays inside; filled by the owner when the sprite is inserted.
     TRect Limits;
 
 private:
@@ -124,8 +125,8 @@ private:
     TCheckLimitsEvent FOnCheckLimits;
 };
 
-// Value x 65536 rounded to the nearest integer, ties to even; EInvalidOp when Value is not a
-// number or the result does not fit in 32 signed bits.
+/// Value x 65536 rounded to the nearest integer, ties to even; EInvalidOp when Value is not a
+/// number or the result does not fit in 32 signed bits.
 int32_t ToFixed(double Value);
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #pragma once
-// The blit loops. Rectangles are already checked: every row given lies inside its surface.
+/// \file
+/// The blit loops. Rectangles are already checked: every row given lies inside its surface.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,13 +17,13 @@ struct TRows {
     size_t Height;
 };
 
-// Source and destination do not overlap.
+/// Source and destination do not overlap.
 void Copy(const TRows& r);
-// Skips source pixels v with lo <= v <= hi.
+/// Skips source pixels v with lo <= v <= hi.
 void CopyKeyed(const TRows& r, uint8_t lo, uint8_t hi);
 
-// Source and destination may overlap (one surface onto itself): the result is as if the source
-// had been read whole before anything was written.
+/// Source and destination may overlap (one surface onto itself): the result is as if the source
+/// had been read whole before anything was written.
 void CopyOverlapping(const TRows& r);
 void CopyKeyedOverlapping(const TRows& r, uint8_t lo, uint8_t hi);
 

@@ -1,6 +1,7 @@
 #pragma once
-// The DirectDraw contract: what the frame host and the surface helpers call, what the driver in
-// this folder implements. Results, constants, records and the three interfaces.
+/// \file
+/// The DirectDraw contract: what the frame host and the surface helpers call, what the driver in
+/// this folder implements. Results, constants, records and the three interfaces.
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -18,36 +19,37 @@ constexpr HRESULT MakeDDResult(uint32_t code) {
 }
 
 constexpr HRESULT DD_OK = 0;
-// Another program took the display: Restore the surface before using its pixels again.
+/// Another program took the display: Restore the surface before using its pixels again.
 constexpr HRESULT DDERR_SURFACELOST = MakeDDResult(0x887601C2u);
-// The blitter is busy; issue the call again.
+/// The blitter is busy; issue the call again.
 constexpr HRESULT DDERR_WASSTILLDRAWING = MakeDDResult(0x8876021Cu);
 
-// Refusals of our own driver; each names one reason so that a failing test says why.
-constexpr HRESULT DDERR_GENERIC = MakeDDResult(0x88760F01u);       // failed for another reason
-constexpr HRESULT DDERR_INVALIDPARAMS = MakeDDResult(0x88760F02u); // null, out of range, bad flags
-constexpr HRESULT DDERR_INVALIDOBJECT = MakeDDResult(0x88760F03u); // an object of another driver
-constexpr HRESULT DDERR_INVALIDRECT = MakeDDResult(0x88760F04u);   // empty or not wholly inside
-constexpr HRESULT DDERR_UNSUPPORTED = MakeDDResult(0x88760F05u);   // valid, but not offered here
+/// Refusals of our own driver; each names one reason so that a failing test says why.
+constexpr HRESULT DDERR_GENERIC = MakeDDResult(0x88760F01u); ///< failed for another reason
+constexpr HRESULT DDERR_INVALIDPARAMS =
+    MakeDDResult(0x88760F02u); ///< null, out of range, bad flags
+constexpr HRESULT DDERR_INVALIDOBJECT = MakeDDResult(0x88760F03u); ///< an object of another driver
+constexpr HRESULT DDERR_INVALIDRECT = MakeDDResult(0x88760F04u);   ///< empty or not wholly inside
+constexpr HRESULT DDERR_UNSUPPORTED = MakeDDResult(0x88760F05u);   ///< valid, but not offered here
 constexpr HRESULT DDERR_OUTOFMEMORY = MakeDDResult(0x88760F06u);
-constexpr HRESULT DDERR_INVALIDCAPS = MakeDDResult(0x88760F07u);     // no or conflicting caps
-constexpr HRESULT DDERR_INVALIDMODE = MakeDDResult(0x88760F08u);     // display mode not offered
-constexpr HRESULT DDERR_NOEXCLUSIVEMODE = MakeDDResult(0x88760F09u); // needs exclusive mode
-constexpr HRESULT DDERR_WRONGMODE = MakeDDResult(0x88760F0Au);       // display still taken
+constexpr HRESULT DDERR_INVALIDCAPS = MakeDDResult(0x88760F07u);     ///< no or conflicting caps
+constexpr HRESULT DDERR_INVALIDMODE = MakeDDResult(0x88760F08u);     ///< display mode not offered
+constexpr HRESULT DDERR_NOEXCLUSIVEMODE = MakeDDResult(0x88760F09u); ///< needs exclusive mode
+constexpr HRESULT DDERR_WRONGMODE = MakeDDResult(0x88760F0Au);       ///< display still taken
 constexpr HRESULT DDERR_PRIMARYSURFACEALREADYEXISTS = MakeDDResult(0x88760F0Bu);
-constexpr HRESULT DDERR_NOTFOUND = MakeDDResult(0x88760F0Cu);         // no such attached surface
-constexpr HRESULT DDERR_NOTFLIPPABLE = MakeDDResult(0x88760F0Du);     // not the front of a chain
-constexpr HRESULT DDERR_NOCOLORKEY = MakeDDResult(0x88760F0Eu);       // keyed blit, source unkeyed
-constexpr HRESULT DDERR_DCALREADYCREATED = MakeDDResult(0x88760F0Fu); // the surface's DC is out
+constexpr HRESULT DDERR_NOTFOUND = MakeDDResult(0x88760F0Cu);     ///< no such attached surface
+constexpr HRESULT DDERR_NOTFLIPPABLE = MakeDDResult(0x88760F0Du); ///< not the front of a chain
+constexpr HRESULT DDERR_NOCOLORKEY = MakeDDResult(0x88760F0Eu);   ///< keyed blit, source unkeyed
+constexpr HRESULT DDERR_DCALREADYCREATED = MakeDDResult(0x88760F0Fu); ///< the surface's DC is out
 constexpr HRESULT DDERR_CANTCREATEDC = MakeDDResult(0x88760F10u);
-constexpr HRESULT DDERR_NOTLOCKED = MakeDDResult(0x88760F11u);   // ReleaseDC with no DC out
-constexpr HRESULT DDERR_SURFACEBUSY = MakeDDResult(0x88760F12u); // blit or flip while a DC is out
+constexpr HRESULT DDERR_NOTLOCKED = MakeDDResult(0x88760F11u);   ///< ReleaseDC with no DC out
+constexpr HRESULT DDERR_SURFACEBUSY = MakeDDResult(0x88760F12u); ///< blit or flip while a DC is out
 
 constexpr bool DDSucceeded(HRESULT hr) {
     return hr >= 0;
 }
 
-// Every result with its name, each written once: the names come from the constants themselves.
+/// Every result with its name, each written once: the names come from the constants themselves.
 struct TDDResultName {
     HRESULT Result;
     const char* Name;
@@ -81,7 +83,7 @@ inline constexpr TDDResultName kDDResultNames[] = {
 };
 #undef LUMO_DD_RESULT
 
-// The result's name, for messages and test output ("?" for a value of no name here).
+/// The result's name, for messages and test output ("?" for a value of no name here).
 constexpr const char* DDResultName(HRESULT hr) {
     for (const TDDResultName& r : kDDResultNames)
         if (r.Result == hr)
@@ -91,12 +93,12 @@ constexpr const char* DDResultName(HRESULT hr) {
 
 // ---- Constants ----------------------------------------------------------------------------------
 
-// SetCooperativeLevel: exclusive full screen (both together), or the normal windowed level.
+/// SetCooperativeLevel: exclusive full screen (both together), or the normal windowed level.
 constexpr DWORD DDSCL_FULLSCREEN = 0x1;
 constexpr DWORD DDSCL_NORMAL = 0x8;
 constexpr DWORD DDSCL_EXCLUSIVE = 0x10;
 
-// DDSURFACEDESC::dwFlags: which members are valid.
+/// DDSURFACEDESC::dwFlags: which members are valid.
 constexpr DWORD DDSD_CAPS = 0x1;
 constexpr DWORD DDSD_HEIGHT = 0x2;
 constexpr DWORD DDSD_WIDTH = 0x4;
@@ -105,32 +107,32 @@ constexpr DWORD DDSD_BACKBUFFERCOUNT = 0x20;
 constexpr DWORD DDSD_PIXELFORMAT = 0x1000;
 constexpr DWORD DDSD_CKSRCBLT = 0x10000;
 
-// DDSCAPS::dwCaps.
+/// DDSCAPS::dwCaps.
 constexpr DWORD DDSCAPS_BACKBUFFER = 0x4;
 constexpr DWORD DDSCAPS_COMPLEX = 0x8;
 constexpr DWORD DDSCAPS_FLIP = 0x10;
 constexpr DWORD DDSCAPS_OFFSCREENPLAIN = 0x40;
 constexpr DWORD DDSCAPS_PRIMARYSURFACE = 0x200;
 
-// DDPIXELFORMAT::dwFlags: pixels are 8-bit indices into a palette.
+/// DDPIXELFORMAT::dwFlags: pixels are 8-bit indices into a palette.
 constexpr DWORD DDPF_PALETTEINDEXED8 = 0x20;
 
-// SetColorKey: the key tested on the source of a blit.
+/// SetColorKey: the key tested on the source of a blit.
 constexpr DWORD DDCKEY_SRCBLT = 0x8;
 
-// BltFast's transfer flags.
+/// BltFast's transfer flags.
 constexpr DWORD DDBLTFAST_NOCOLORKEY = 0x0;
 constexpr DWORD DDBLTFAST_SRCCOLORKEY = 0x1;
 
-// Flip: wait until the flip can be done instead of answering DDERR_WASSTILLDRAWING.
+/// Flip: wait until the flip can be done instead of answering DDERR_WASSTILLDRAWING.
 constexpr DWORD DDFLIP_WAIT = 0x1;
 
-// CreatePalette: 256 entries of 8-bit indices.
+/// CreatePalette: 256 entries of 8-bit indices.
 constexpr DWORD DDPCAPS_8BIT = 0x4;
 
 // ---- Records ------------------------------------------------------------------------------------
 
-// A colour key: pixel values from low to high, both inclusive.
+/// A colour key: pixel values from low to high, both inclusive.
 struct DDCOLORKEY {
     DWORD dwColorSpaceLowValue = 0;
     DWORD dwColorSpaceHighValue = 0;
@@ -141,7 +143,7 @@ struct DDSCAPS {
 };
 
 struct DDPIXELFORMAT {
-    DWORD dwSize = 0; // 32
+    DWORD dwSize = 0; ///< 32
     DWORD dwFlags = 0;
     DWORD dwFourCC = 0;
     DWORD dwRGBBitCount = 0;
@@ -151,8 +153,8 @@ struct DDPIXELFORMAT {
     DWORD dwRGBAlphaBitMask = 0;
 };
 
-// The surface description, 108 bytes. Every member starts zero; set dwSize to 108 before use.
-// Clear one with `desc = DDSURFACEDESC{}` (not memset: the members have initialisers).
+/// The surface description, 108 bytes. Every member starts zero; set dwSize to 108 before use.
+/// Clear one with `desc = DDSURFACEDESC{}` (not memset: the members have initialisers).
 struct DDSURFACEDESC {
     DWORD dwSize = 0;
     DWORD dwFlags = 0;
@@ -166,7 +168,7 @@ struct DDSURFACEDESC {
     };
     DWORD dwAlphaBitDepth = 0;
     DWORD dwReserved = 0;
-    // Pixel memory is reached through GetDC here, so this slot stays 0; 32 bits keep the size.
+    /// Pixel memory is reached through GetDC here, so this slot stays 0; 32 bits keep the size.
     uint32_t lpSurface = 0;
     DDCOLORKEY ddckCKDestOverlay;
     DDCOLORKEY ddckCKDestBlt;
@@ -194,7 +196,7 @@ class IDirectDrawPalette {
 public:
     virtual DWORD AddRef() = 0;
     virtual DWORD Release() = 0;
-    // Copies count entries from index start (flags 0); start + count must not pass 256.
+    /// Copies count entries from index start (flags 0); start + count must not pass 256.
     virtual HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, PALETTEENTRY* entries) = 0;
 
 protected:
@@ -206,30 +208,30 @@ public:
     virtual DWORD AddRef() = 0;
     virtual DWORD Release() = 0;
 
-    // The primary's back buffer for DDSCAPS_BACKBUFFER. It belongs to the chain and carries no
-    // reference for the caller: do not Release it (the primary's final Release frees it).
+    /// The primary's back buffer for DDSCAPS_BACKBUFFER. It belongs to the chain and carries no
+    /// reference for the caller: do not Release it (the primary's final Release frees it).
     virtual HRESULT GetAttachedSurface(const DDSCAPS* caps, IDirectDrawSurface** surface) = 0;
-    // Attaches the palette (the surface takes a reference on it); null detaches.
+    /// Attaches the palette (the surface takes a reference on it); null detaches.
     virtual HRESULT SetPalette(IDirectDrawPalette* palette) = 0;
-    // DDCKEY_SRCBLT with a key sets the source key (low <= high); a null key removes it.
+    /// DDCKEY_SRCBLT with a key sets the source key (low <= high); a null key removes it.
     virtual HRESULT SetColorKey(DWORD flags, const DDCOLORKEY* key) = 0;
-    // Copies srcRect of src (null: all of src) unscaled to (x, y) of this surface. x and y are
-    // signed values carried in 32 bits. Nothing is clipped: a rectangle that does not lie wholly
-    // inside both surfaces is refused with DDERR_INVALIDRECT and nothing is drawn. With
-    // DDBLTFAST_SRCCOLORKEY, source pixels inside the source's key range are not copied.
+    /// Copies srcRect of src (null: all of src) unscaled to (x, y) of this surface. x and y are
+    /// signed values carried in 32 bits. Nothing is clipped: a rectangle that does not lie wholly
+    /// inside both surfaces is refused with DDERR_INVALIDRECT and nothing is drawn. With
+    /// DDBLTFAST_SRCCOLORKEY, source pixels inside the source's key range are not copied.
     virtual HRESULT BltFast(DWORD x, DWORD y, IDirectDrawSurface* src, const RECT* srcRect,
                             DWORD trans) = 0;
-    // On the primary: the back buffer's picture becomes visible and the back buffer interface
-    // stays the drawing target. overrideSurface must be null.
+    /// On the primary: the back buffer's picture becomes visible and the back buffer interface
+    /// stays the drawing target. overrideSurface must be null.
     virtual HRESULT Flip(IDirectDrawSurface* overrideSurface, DWORD flags) = 0;
-    // Brings a lost surface back with its pixels cleared to 0 (the primary's back buffer with
-    // it); DD_OK at once for a surface that is not lost.
+    /// Brings a lost surface back with its pixels cleared to 0 (the primary's back buffer with
+    /// it); DD_OK at once for a surface that is not lost.
     virtual HRESULT Restore() = 0;
-    // DD_OK, or DDERR_SURFACELOST.
+    /// DD_OK, or DDERR_SURFACELOST.
     virtual HRESULT IsLost() = 0;
-    // desc->dwSize must be 108; fills size, pitch, caps, pixel format and colour key.
+    /// desc->dwSize must be 108; fills size, pitch, caps, pixel format and colour key.
     virtual HRESULT GetSurfaceDesc(DDSURFACEDESC* desc) = 0;
-    // A GDI device context on the surface's pixels, one at a time, until ReleaseDC.
+    /// A GDI device context on the surface's pixels, one at a time, until ReleaseDC.
     virtual HRESULT GetDC(HDC* dc) = 0;
     virtual HRESULT ReleaseDC(HDC dc) = 0;
 
@@ -240,25 +242,25 @@ protected:
 class IDirectDraw {
 public:
     virtual DWORD AddRef() = 0;
-    // The final Release ends exclusive mode and gives the display mode back.
+    /// The final Release ends exclusive mode and gives the display mode back.
     virtual DWORD Release() = 0;
 
     virtual HRESULT SetCooperativeLevel(HWND hwnd, DWORD flags) = 0;
     virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp) = 0;
-    // outer must be null (no aggregation).
+    /// outer must be null (no aggregation).
     virtual HRESULT CreateSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface,
                                   void* outer) = 0;
-    // flags DDPCAPS_8BIT, entries 256 of them.
+    /// flags DDPCAPS_8BIT, entries 256 of them.
     virtual HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries,
                                   IDirectDrawPalette** palette, void* outer) = 0;
-    // Makes the window system's surface visible (before a dialog).
+    /// Makes the window system's surface visible (before a dialog).
     virtual HRESULT FlipToGDISurface() = 0;
 
 protected:
     virtual ~IDirectDraw() = default;
 };
 
-// The DirectDraw object of the default display driver: driverGuid and outer must be null.
+/// The DirectDraw object of the default display driver: driverGuid and outer must be null.
 HRESULT DirectDrawCreate(void* driverGuid, IDirectDraw** directDraw, void* outer);
 
 } // namespace lumo

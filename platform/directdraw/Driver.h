@@ -1,5 +1,6 @@
 #pragma once
-// The software driver's objects behind the DirectDraw interfaces. Internal to the driver.
+/// \file
+/// The software driver's objects behind the DirectDraw interfaces. Internal to the driver.
 #include <array>
 #include <memory>
 
@@ -11,14 +12,14 @@ namespace lumo {
 
 class TSurface;
 
-// What a DirectDraw object shares with the surfaces it made; it outlives whichever of them is
-// released last, so that no release order leaves a dangling pointer.
+/// What a DirectDraw object shares with the surfaces it made; it outlives whichever of them is
+/// released last, so that no release order leaves a dangling pointer.
 struct TDriverShared {
     bool DirectDrawAlive = true;
     bool Exclusive = false;
     int32_t ModeWidth = kDisplayWidth;
     int32_t ModeHeight = kDisplayHeight;
-    TSurface* Primary = nullptr; // the primary surface while it exists
+    TSurface* Primary = nullptr; ///< the primary surface while it exists
 };
 
 class TPalette final : public IDirectDrawPalette {
@@ -31,7 +32,7 @@ public:
     DWORD Release() override;
     HRESULT GetEntries(DWORD flags, DWORD start, DWORD count, PALETTEENTRY* entries) override;
 
-    // References held by surfaces, not counted as the caller's calls.
+    /// References held by surfaces, not counted as the caller's calls.
     void Retain() { ++FRefs; }
     DWORD Drop();
     const PALETTEENTRY* Entries() const { return FEntries.data(); }
@@ -51,9 +52,9 @@ public:
     TSurface(const TSurface&) = delete;
     TSurface& operator=(const TSurface&) = delete;
 
-    // Joins a primary and its back buffer into a chain.
+    /// Joins a primary and its back buffer into a chain.
     static void Chain(TSurface* primary, TSurface* back);
-    // Frees a surface that was never handed out (creation failed half-way).
+    /// Frees a surface that was never handed out (creation failed half-way).
     static void Discard(TSurface* surface) { delete surface; }
 
     DWORD AddRef() override;
@@ -87,18 +88,18 @@ private:
     TSurfaceKind FKind;
     std::shared_ptr<TDriverShared> FShared;
     ddpixels::TPixelStore FStore;
-    // Primary and off-screen surfaces: their reference count. Back buffer: the references that
-    // callers took with AddRef; the chain's own reference is not among them.
+    /// Primary and off-screen surfaces: their reference count. Back buffer: the references that
+    /// callers took with AddRef; the chain's own reference is not among them.
     DWORD FRefs;
-    TSurface* FBack = nullptr;  // primary: its back buffer
-    TSurface* FFront = nullptr; // back buffer: its primary while the chain stands
+    TSurface* FBack = nullptr;  ///< primary: its back buffer
+    TSurface* FFront = nullptr; ///< back buffer: its primary while the chain stands
     TPalette* FPalette = nullptr;
     bool FHasKey = false;
     DDCOLORKEY FKey;
-    HDC FDC = nullptr;    // the DC while it is out, else null
-    HDC FOwnDC = nullptr; // the surface's one DC, lent by GetDC
-    // The colours the DC matches against, copied at GetDC so that no palette release while the
-    // DC is out can pull them away.
+    HDC FDC = nullptr;    ///< the DC while it is out, else null
+    HDC FOwnDC = nullptr; ///< the surface's one DC, lent by GetDC
+    /// The colours the DC matches against, copied at GetDC so that no palette release while the
+    /// DC is out can pull them away.
     std::array<PALETTEENTRY, 256> FDCPalette{};
     uint32_t FDisplayEpoch = 0;
     uint64_t FHookEpoch = 0;

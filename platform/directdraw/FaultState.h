@@ -1,6 +1,7 @@
 #pragma once
-// The driver's side of the test hooks: every entry point asks Inject first and reports its
-// result through Record. One global state; the driver runs on one thread.
+/// \file
+/// The driver's side of the test hooks: every entry point asks Inject first and reports its
+/// result through Record. One global state; the driver runs on one thread.
 #include <cstdint>
 
 #include "platform/directdraw/DirectDrawFaults.h"
@@ -9,14 +10,14 @@ namespace lumo {
 
 namespace ddfaults::detail {
 
-// True when a fault makes this call fail; result then holds the failure (already recorded).
+/// True when a fault makes this call fail; result then holds the failure (already recorded).
 bool Inject(TDDOp op, HRESULT& result);
-// Counts a call that ran and returns its result.
+/// Counts a call that ran and returns its result.
 HRESULT Record(TDDOp op, HRESULT result);
-// Counts a Release (no fault applies).
+/// Counts a Release (no fault applies).
 void CountRelease(TDDOp op);
 
-// Changes each time LoseAllSurfaces is called; a surface made in an older one is lost.
+/// Changes each time LoseAllSurfaces is called; a surface made in an older one is lost.
 uint64_t HookEpoch();
 bool RestoresRefused();
 
@@ -24,7 +25,7 @@ enum class TLive : uint8_t { DirectDraw, Surface, Palette, DC, Count };
 void Born(TLive kind);
 void Died(TLive kind);
 
-// Runs body (returning HRESULT) unless a fault answers for it, and records the result.
+/// Runs body (returning HRESULT) unless a fault answers for it, and records the result.
 template <class Body> HRESULT Guard(TDDOp op, Body&& body) {
     HRESULT injected = DD_OK;
     if (Inject(op, injected))

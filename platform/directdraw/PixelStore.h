@@ -1,6 +1,7 @@
 #pragma once
-// The pixels of one surface: 8-bit indices, rows of Pitch bytes, 64-byte aligned with Pitch a
-// multiple of 64 so that every row starts on a cache line and vector loads never straddle one.
+/// \file
+/// The pixels of one surface: 8-bit indices, rows of Pitch bytes, 64-byte aligned with Pitch a
+/// multiple of 64 so that every row starts on a cache line and vector loads never straddle one.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,8 @@ constexpr size_t kAlign = 64;
 constexpr int32_t kMaxSide = 16384;
 constexpr size_t kMaxBytes = size_t{64} << 20;
 
-// The pitch for a width, or 0 when the size is not one we make (not positive, over 16384 on a
-// side, or over 64 MiB in all).
+/// The pitch for a width, or 0 when the size is not one we make (not positive, over 16384 on a
+/// side, or over 64 MiB in all).
 constexpr int32_t PitchFor(int64_t width, int64_t height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return 0;
@@ -42,7 +43,7 @@ struct TPixelStore {
     }
     void Clear() const;
 
-    // A zeroed store; false when the size is refused or memory is short.
+    /// A zeroed store; false when the size is refused or memory is short.
     static bool Make(int32_t width, int32_t height, TPixelStore& out);
 };
 

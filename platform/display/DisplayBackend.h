@@ -1,7 +1,8 @@
 #pragma once
-// The display backend: what the DirectDraw driver, the application's message loop and the
-// dialogs need of the machine. Two implementations: the SDL2 window and the headless display
-// (plus a plain in-memory one for unit tests). The host never knows which one runs.
+/// \file
+/// The display backend: what the DirectDraw driver, the application's message loop and the
+/// dialogs need of the machine. Two implementations: the SDL2 window and the headless display
+/// (plus a plain in-memory one for unit tests). The host never knows which one runs.
 #include <cstdint>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace lumo {
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 
-// A message taken from the queue.
+/// A message taken from the queue.
 struct TMsg {
     HWND hwnd = 0;
     UINT message = 0;
@@ -28,7 +29,7 @@ constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 
-// Virtual-key codes: a key message's wParam.
+/// Virtual-key codes: a key message's wParam.
 constexpr WPARAM VK_RETURN = 13;
 constexpr WPARAM VK_ESCAPE = 27;
 constexpr WPARAM VK_SPACE = 32;
@@ -36,31 +37,31 @@ constexpr WPARAM VK_LEFT = 37;
 constexpr WPARAM VK_UP = 38;
 constexpr WPARAM VK_RIGHT = 39;
 constexpr WPARAM VK_DOWN = 40;
-constexpr WPARAM VK_0 = 48; // '0' to '9' follow
-constexpr WPARAM VK_A = 65; // 'A' to 'Z' follow
+constexpr WPARAM VK_0 = 48; ///< '0' to '9' follow
+constexpr WPARAM VK_A = 65; ///< 'A' to 'Z' follow
 constexpr WPARAM VK_F12 = 123;
 
-// The one display mode the system asks for: every backend shows pictures of this size.
+/// The one display mode the system asks for: every backend shows pictures of this size.
 constexpr int32_t kDisplayWidth = 640;
 constexpr int32_t kDisplayHeight = 480;
 
-// Modifier bits carried in a key message's lParam (our own encoding): the form turns them into
-// its shift state.
+/// Modifier bits carried in a key message's lParam (our own encoding): the form turns them into
+/// its shift state.
 constexpr LPARAM KEYMOD_SHIFT = 0x1;
 constexpr LPARAM KEYMOD_ALT = 0x2;
 constexpr LPARAM KEYMOD_CTRL = 0x4;
 
-// The picture the last Present showed, before any scaling: 8-bit indices and their palette.
-// Valid until the next Present.
+/// The picture the last Present showed, before any scaling: 8-bit indices and their palette.
+/// Valid until the next Present.
 struct TPresentedPicture {
-    const uint8_t* Pixels = nullptr; // Height rows of Width bytes, without padding
+    const uint8_t* Pixels = nullptr; ///< Height rows of Width bytes, without padding
     int32_t Width = 0;
     int32_t Height = 0;
-    const PALETTEENTRY* Palette = nullptr; // 256 entries
+    const PALETTEENTRY* Palette = nullptr; ///< 256 entries
 };
 
-// A small picture laid over the shown one for a while: a note to the player. Height rows of
-// Width 0x00RRGGBB pixels, without padding.
+/// A small picture laid over the shown one for a while: a note to the player. Height rows of
+/// Width 0x00RRGGBB pixels, without padding.
 struct TOverlayImage {
     const uint32_t* Pixels = nullptr;
     int32_t Width = 0;
@@ -71,60 +72,60 @@ class IDisplayBackend {
 public:
     virtual ~IDisplayBackend() = default;
 
-    // The system tick counter in milliseconds, 32 bits, wrapping.
+    /// The system tick counter in milliseconds, 32 bits, wrapping.
     virtual uint32_t TickCount() = 0;
 
-    // Takes the next input message (key, paint, close) if one is waiting. Messages posted by the
-    // program itself (the quit message) are queued by the application, not here.
+    /// Takes the next input message (key, paint, close) if one is waiting. Messages posted by the
+    /// program itself (the quit message) are queued by the application, not here.
     virtual bool PeekMessage(TMsg& msg) = 0;
-    // Sleeps until a message arrives (returns at once where nothing can arrive while waiting).
+    /// Sleeps until a message arrives (returns at once where nothing can arrive while waiting).
     virtual void WaitMessage() = 0;
-    // True when no input will ever arrive again (the headless script has ended): the
-    // application then closes the main form.
+    /// True when no input will ever arrive again (the headless script has ended): the
+    /// application then closes the main form.
     virtual bool InputEnded() { return false; }
 
-    // The form's window. Created on first use; the handle is never 0.
+    /// The form's window. Created on first use; the handle is never 0.
     virtual HWND CreateWindowHandle() = 0;
     virtual void ShowWindow(HWND) {}
     virtual void SetWindowTitle(const std::string&) {}
 
-    // DirectDraw's requests to the display. Return 0 (DD_OK) or a failure result.
+    /// DirectDraw's requests to the display. Return 0 (DD_OK) or a failure result.
     virtual int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) = 0;
     virtual int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) = 0;
-    // Releasing DirectDraw ends exclusive mode and gives the display mode back.
+    /// Releasing DirectDraw ends exclusive mode and gives the display mode back.
     virtual void EndExclusive() {}
-    // A flip made Front the visible picture: show it (through Palette, 256 entries) and, with
-    // wait set, return only when the next flip may come (pacing at the display's refresh).
+    /// A flip made Front the visible picture: show it (through Palette, 256 entries) and, with
+    /// wait set, return only when the next flip may come (pacing at the display's refresh).
     virtual void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                          const PALETTEENTRY* palette, bool wait) = 0;
-    // The window system's surface becomes visible (before a dialog); the picture stays as it is.
+    /// The window system's surface becomes visible (before a dialog); the picture stays as it is.
     virtual void FlipToGDISurface() {}
-    // The last picture shown (for screenshots); false before the first Present.
+    /// The last picture shown (for screenshots); false before the first Present.
     virtual bool PresentedPicture(TPresentedPicture& picture) {
         (void)picture;
         return false;
     }
 
-    // Lays Image over the picture on the screen, centred near its bottom, for Ms milliseconds of
-    // the display's own clock, in place of any earlier one (Ms of 0 takes it away); the display
-    // keeps its own copy. It is never part of the presented picture (screenshots, traces), and a
-    // display without a screen ignores it.
+    /// Lays Image over the picture on the screen, centred near its bottom, for Ms milliseconds of
+    /// the display's own clock, in place of any earlier one (Ms of 0 takes it away); the display
+    /// keeps its own copy. It is never part of the presented picture (screenshots, traces), and a
+    /// display without a screen ignores it.
     virtual void ShowOverlay(const TOverlayImage& image, uint32_t ms) {
         (void)image;
         (void)ms;
     }
 
-    // Surface loss: the epoch changes every time another program takes the display; surfaces
-    // created or restored in an older epoch are lost. Restores succeed only while available.
+    /// Surface loss: the epoch changes every time another program takes the display; surfaces
+    /// created or restored in an older epoch are lost. Restores succeed only while available.
     virtual uint32_t LossEpoch() = 0;
     virtual bool DisplayAvailable() = 0;
 
-    // The modal error dialog (returns when OK is pressed) and the short beep.
+    /// The modal error dialog (returns when OK is pressed) and the short beep.
     virtual void ShowErrorDialog(const std::string& message) = 0;
     virtual void Beep() {}
 };
 
-// The backend the program runs on. Set once at start-up (and by tests).
+/// The backend the program runs on. Set once at start-up (and by tests).
 IDisplayBackend& CurrentDisplay();
 void SetCurrentDisplay(IDisplayBackend* backend);
 

@@ -1,6 +1,7 @@
 #pragma once
-// A display that passes every request on to another one: the base of the displays that wrap a
-// display to change a few of its answers (a recording, a replay).
+/// \file
+/// A display that passes every request on to another one: the base of the displays that wrap a
+/// display to change a few of its answers (a recording, a replay).
 #include "platform/display/DisplayBackend.h"
 
 namespace lumo {

@@ -1,6 +1,7 @@
 #pragma once
-// An in-memory display backend for unit tests: a manual clock, a message queue the test fills,
-// the last presented picture, and switches for loss and refusals.
+/// \file
+/// An in-memory display backend for unit tests: a manual clock, a message queue the test fills,
+/// the last presented picture, and switches for loss and refusals.
 #include <deque>
 #include <vector>
 
@@ -21,11 +22,11 @@ public:
     int Beeps = 0;
     int GdiFlips = 0;
     std::vector<std::string> Dialogs;
-    std::vector<uint32_t> Frame; // the last presented picture, 0x00RRGGBB per pixel
+    std::vector<uint32_t> Frame; ///< the last presented picture, 0x00RRGGBB per pixel
     int32_t FrameWidth = 0;
     int32_t FrameHeight = 0;
 
-    // Another program takes the display: every surface is lost and restores fail until Regain.
+    /// Another program takes the display: every surface is lost and restores fail until Regain.
     void Lose() {
         ++Epoch;
         Available = false;

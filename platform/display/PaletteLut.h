@@ -1,13 +1,14 @@
 #pragma once
-// The 256 colours of a palette as 32-bit pixels of the output's layout, so that converting a
-// picture is one table lookup per pixel.
+/// \file
+/// The 256 colours of a palette as 32-bit pixels of the output's layout, so that converting a
+/// picture is one table lookup per pixel.
 #include <cstdint>
 
 #include "platform/gdi/GdiTypes.h"
 
 namespace lumo {
 
-// Where red, green and blue sit in a 32-bit output pixel, and which bits are alpha (set opaque).
+/// Where red, green and blue sit in a 32-bit output pixel, and which bits are alpha (set opaque).
 struct TChannelLayout {
     uint8_t RShift = 16;
     uint8_t GShift = 8;

@@ -1,5 +1,6 @@
 #pragma once
-// A rectangle of a picture, half-open: columns X0 to X1 - 1, rows Y0 to Y1 - 1.
+/// \file
+/// A rectangle of a picture, half-open: columns X0 to X1 - 1, rows Y0 to Y1 - 1.
 #include <cstdint>
 
 namespace lumo {

@@ -1,6 +1,7 @@
 #pragma once
-// The largest window scale: a window of 640x480 times the scale. The command line bounds --scale
-// with it and the window backend its default scale.
+/// \file
+/// The largest window scale: a window of 640x480 times the scale. The command line bounds --scale
+/// with it and the window backend its default scale.
 #include <cstdint>
 
 namespace lumo {

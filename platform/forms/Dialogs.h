@@ -1,6 +1,7 @@
 #pragma once
-// The modal message dialog. The display shows every kind as its error dialog (a message box in
-// the window, `error: MESSAGE` on standard error when headless) with one OK button.
+/// \file
+/// The modal message dialog. The display shows every kind as its error dialog (a message box in
+/// the window, `error: MESSAGE` on standard error when headless) with one OK button.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -10,7 +11,7 @@ namespace lumo {
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn : uint8_t { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore };
 
-// A set of buttons: MessageDlg(..., {mbOK}, 0) or MessageDlg(..., mbOK, 0).
+/// A set of buttons: MessageDlg(..., {mbOK}, 0) or MessageDlg(..., mbOK, 0).
 class TMsgDlgButtons {
 public:
     constexpr TMsgDlgButtons(TMsgDlgBtn b) : FBits(static_cast<uint8_t>(1u << b)) {}
@@ -24,10 +25,10 @@ private:
     uint8_t FBits = 0;
 };
 
-// The button that closed a dialog.
+/// The button that closed a dialog.
 inline constexpr int mrOk = 1;
 
-// Shows Msg and returns when the dialog is closed; the result is the button pressed (mrOk).
+/// Shows Msg and returns when the dialog is closed; the result is the button pressed (mrOk).
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
                int32_t HelpCtx);
 

@@ -1,29 +1,30 @@
 #pragma once
-// TForm: a top-level window whose settings, components and handler bindings come from the form
-// definitions of its class chain.
-//
-// Creation. C++ cannot call a derived class's virtuals from a base constructor, so a form is
-// made in two steps, and always through TForm::Create<F>(Owner) or Application->CreateForm<F>():
-//   1. `new F(Owner)`: the C++ constructors run, base first. TForm's sets the framework defaults;
-//      a subclass sets its own defaults and creates what it needs before any component of the
-//      definitions exists (e.g. the list that its Notification fills).
-//   2. AfterConstruction():
-//      a. ReadFormDefinitions(): for every class from just below TForm down to the actual class
-//         that has a FormDefinition, in that order (base first), the definition is read into the
-//         form: its properties are assigned, each `object Name: TClass` is created owned by the
-//         form (so the form's Notification sees opInsert), named, stored in the published field
-//         of that name, and given its properties; `inherited Name: TClass` revisits a component
-//         that an earlier definition created. Handler names are looked up on the actual class,
-//         so a subclass's handler of the same name receives the event.
-//      b. OnCreate fires; an exception escaping it goes to Application->HandleException and
-//         creation completes.
-//      c. A form whose definition set Visible = True is shown.
-//   When step 2a raises (EReadError "FILE:LINE: ..." for a bad definition), the form is freed the
-//   normal way (TObject::Free) and the exception passes to the creator.
-//
-// Destruction: always TObject::Free (or the owner's teardown). BeforeDestruction hides the form,
-// fires OnDestroy (exceptions to Application->HandleException) and then frees the owned
-// components without removal notifications, so OnDestroy still finds them.
+/// \file
+/// TForm: a top-level window whose settings, components and handler bindings come from the form
+/// definitions of its class chain.
+///
+/// Creation. C++ cannot call a derived class's virtuals from a base constructor, so a form is
+/// made in two steps, and always through TForm::Create<F>(Owner) or Application->CreateForm<F>():
+///   1. `new F(Owner)`: the C++ constructors run, base first. TForm's sets the framework defaults;
+///      a subclass sets its own defaults and creates what it needs before any component of the
+///      definitions exists (e.g. the list that its Notification fills).
+///   2. AfterConstruction():
+///      a. ReadFormDefinitions(): for every class from just below TForm down to the actual class
+///         that has a FormDefinition, in that order (base first), the definition is read into the
+///         form: its properties are assigned, each `object Name: TClass` is created owned by the
+///         form (so the form's Notification sees opInsert), named, stored in the published field
+///         of that name, and given its properties; `inherited Name: TClass` revisits a component
+///         that an earlier definition created. Handler names are looked up on the actual class,
+///         so a subclass's handler of the same name receives the event.
+///      b. OnCreate fires; an exception escaping it goes to Application->HandleException and
+///         creation completes.
+///      c. A form whose definition set Visible = True is shown.
+///   When step 2a raises (EReadError "FILE:LINE: ..." for a bad definition), the form is freed the
+///   normal way (TObject::Free) and the exception passes to the creator.
+///
+/// Destruction: always TObject::Free (or the owner's teardown). BeforeDestruction hides the form,
+/// fires OnDestroy (exceptions to Application->HandleException) and then frees the owned
+/// components without removal notifications, so OnDestroy still finds them.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -50,7 +51,7 @@ inline constexpr TIdent BorderStyleIdentTable[] = {
     {"bsDialog", bsDialog}, {"bsToolWindow", bsToolWindow}, {"bsSizeToolWin", bsSizeToolWin},
 };
 
-// Mouse cursor shapes: 0 the default, negative the system's shapes, -1 none at all.
+/// Mouse cursor shapes: 0 the default, negative the system's shapes, -1 none at all.
 using TCursor = int16_t;
 inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crNone = -1;
@@ -65,7 +66,7 @@ inline constexpr TIdent CursorIdentTable[] = {
     {"crHandPoint", crHandPoint},
 };
 
-// The window's icon: the image bytes as the definition stores them (Icon.Data = {...}).
+/// The window's icon: the image bytes as the definition stores them (Icon.Data = {...}).
 class TIcon : public TPersistent {
     LUMO_CLASS_INFO
 public:
@@ -83,34 +84,34 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    // The factory: steps 1 and 2 above. Reference, when given, holds the form from step 1 on (so
-    // handlers that run during creation can reach the form through it) and is null again when
-    // creation fails.
+    /// The factory: steps 1 and 2 above. Reference, when given, holds the form from step 1 on (so
+    /// handlers that run during creation can reach the form through it) and is null again when
+    /// creation fails.
     template <class F> static F* Create(TComponent* AOwner, F** Reference = nullptr);
 
-    // Step 2 above, for a form made with `new`.
+    /// Step 2 above, for a form made with `new`.
     virtual void AfterConstruction();
-    // Step 2a alone.
+    /// Step 2a alone.
     void ReadFormDefinitions();
     void BeforeDestruction() override;
 
-    // The window, created through the display on first use.
+    /// The window, created through the display on first use.
     HWND Handle();
     bool HandleAllocated() const { return FHandle != 0; }
 
-    // Visible := True: OnShow fires (an exception escaping it goes to the application's
-    // handling) and the window is shown in any case. Only a change of Visible does anything.
+    /// Visible := True: OnShow fires (an exception escaping it goes to the application's
+    /// handling) and the window is shown in any case. Only a change of Visible does anything.
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Visible() const { return FVisible; }
     void SetVisible(bool Value);
-    // Closing the application's main form terminates the application; another form is hidden.
+    /// Closing the application's main form terminates the application; another form is hidden.
     void Close();
 
-    // The window procedure: key, paint and close messages reach the form's handlers here;
-    // exceptions escaping them go to the application's handling.
+    /// The window procedure: key, paint and close messages reach the form's handlers here;
+    /// exceptions escaping them go to the application's handling.
     virtual void WndProc(TMsg& Message);
-    // The form whose window has this handle, or null.
+    /// The form whose window has this handle, or null.
     static TForm* FindByHandle(HWND Handle);
 
     int32_t Left() const { return FLeft; }
@@ -151,11 +152,11 @@ public:
     const TNotifyEvent& OnPaint() const { return FOnPaint; }
     void SetOnPaint(TNotifyEvent Value) { FOnPaint = Value; }
 
-    // True while the definitions are being read.
+    /// True while the definitions are being read.
     bool Loading() const { return FLoading; }
 
 protected:
-    // The event firings; each runs the handler when one is bound.
+    /// The event firings; each runs the handler when one is bound.
     virtual void DoCreate();
     virtual void DoShow();
     virtual void DoDestroy();
@@ -164,9 +165,9 @@ protected:
     virtual void Paint();
 
 private:
-    // Shows the window when Visible has become true and it is not shown yet.
+    /// Shows the window when Visible has become true and it is not shown yet.
     void UpdateShowing();
-    // Runs f, passing an exception that escapes it to the application's handling.
+    /// Runs f, passing an exception that escapes it to the application's handling.
     template <class Fn> void Guarded(Fn&& f);
 
     HWND FHandle = 0;
@@ -194,7 +195,7 @@ private:
     TNotifyEvent FOnPaint;
 };
 
-// The same class under the framework's other name; the system derives from TForm.
+/// The same class under the framework's other name; the system derives from TForm.
 using TCustomForm = TForm;
 
 template <class F> F* TForm::Create(TComponent* AOwner, F** Reference) {

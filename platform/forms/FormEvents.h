@@ -1,5 +1,6 @@
 #pragma once
-// The event types of the application and its forms, and the modifier keys of a key event.
+/// \file
+/// The event types of the application and its forms, and the modifier keys of a key event.
 #include <cstdint>
 #include <initializer_list>
 
@@ -11,7 +12,7 @@ namespace lumo {
 
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl };
 
-// The set of modifier keys held: one bit per TShiftStateItem.
+/// The set of modifier keys held: one bit per TShiftStateItem.
 class TShiftState {
 public:
     constexpr TShiftState() = default;
@@ -31,7 +32,7 @@ private:
     uint8_t FBits = 0;
 };
 
-// The shift state that a key message's lParam carries (its KEYMOD_* bits).
+/// The shift state that a key message's lParam carries (its KEYMOD_* bits).
 constexpr TShiftState ShiftStateFromKeyMods(LPARAM lParam) {
     TShiftState s;
     if ((lParam & KEYMOD_SHIFT) != 0)
@@ -43,13 +44,13 @@ constexpr TShiftState ShiftStateFromKeyMods(LPARAM lParam) {
     return s;
 }
 
-// Every message the loop takes: Handled arrives false; true skips the normal dispatch.
+/// Every message the loop takes: Handled arrives false; true skips the normal dispatch.
 using TMessageEvent = TEvent<TMsg& /*Msg*/, bool& /*Handled*/>;
-// Every idle turn: Done arrives true; left true, the loop waits for the next message.
+/// Every idle turn: Done arrives true; left true, the loop waits for the next message.
 using TIdleEvent = TEvent<TObject* /*Sender*/, bool& /*Done*/>;
-// Every exception that reaches the application's handling (EAbort excepted).
+/// Every exception that reaches the application's handling (EAbort excepted).
 using TExceptionEvent = TEvent<TObject* /*Sender*/, Exception* /*E*/>;
-// A key pressed or released: the 16-bit virtual-key code by reference, and the modifiers held.
+/// A key pressed or released: the 16-bit virtual-key code by reference, and the modifiers held.
 using TKeyEvent = TEvent<TObject* /*Sender*/, uint16_t& /*Key*/, TShiftState /*Shift*/>;
 
 } // namespace lumo

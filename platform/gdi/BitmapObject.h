@@ -1,6 +1,7 @@
 #pragma once
-// GDI bitmaps, kept like DIB sections: the file's depth and colour table, pixels normalised
-// top-down (see TDib). An 8-bit bitmap selected into a memory DC is that DC's drawing target.
+/// \file
+/// GDI bitmaps, kept like DIB sections: the file's depth and colour table, pixels normalised
+/// top-down (see TDib). An 8-bit bitmap selected into a memory DC is that DC's drawing target.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ namespace lumo {
 
 class TBitmapObject : public TGdiObject {
 public:
-    // dib must be consistent (DibIsConsistent).
+    /// dib must be consistent (DibIsConsistent).
     explicit TBitmapObject(TDib dib, bool stock = false);
     ~TBitmapObject() override;
 
@@ -20,22 +21,22 @@ public:
     int32_t Height() const { return FDib.Height; }
     uint16_t BitCount() const { return FDib.BitCount; }
     const std::vector<RGBQUAD>& Colors() const { return FDib.Colors; }
-    // BitCount <= 8: Width * Height colour-table indices, rows top-down.
+    /// BitCount <= 8: Width * Height colour-table indices, rows top-down.
     const std::vector<uint8_t>& Indices() const { return FDib.Indices; }
-    // BitCount > 8: Width * Height 0x00RRGGBB values, rows top-down.
+    /// BitCount > 8: Width * Height 0x00RRGGBB values, rows top-down.
     const std::vector<uint32_t>& Rgb() const { return FDib.Rgb; }
-    // The colour table as 256 palette entries (flags 0; entries past the table are black).
+    /// The colour table as 256 palette entries (flags 0; entries past the table are black).
     const PALETTEENTRY* Palette() const { return FPalette.data(); }
 
-    // Bytes per row at the bitmap's own depth, as GetObjectA reports it.
+    /// Bytes per row at the bitmap's own depth, as GetObjectA reports it.
     int32_t WidthBytes() const;
-    // The pixels as a drawing target when the bitmap has 8 bits per pixel, else an empty one.
+    /// The pixels as a drawing target when the bitmap has 8 bits per pixel, else an empty one.
     TPixelTarget Target();
 
-    // The memory DC the bitmap is selected into (a bitmap is in at most one DC at a time).
+    /// The memory DC the bitmap is selected into (a bitmap is in at most one DC at a time).
     HDC SelectedInto() const { return FSelectedInto; }
     void SetSelectedInto(HDC dc) { FSelectedInto = dc; }
-    // The stock bitmap is shared by every fresh memory DC and never deleted.
+    /// The stock bitmap is shared by every fresh memory DC and never deleted.
     bool IsStock() const { return FStock; }
 
 private:
@@ -45,14 +46,14 @@ private:
     bool FStock;
 };
 
-// The 1 x 1 monochrome bitmap that a new memory DC holds before anything is selected.
+/// The 1 x 1 monochrome bitmap that a new memory DC holds before anything is selected.
 HBITMAP StockBitmap();
 
-// Fills a BITMAP record for a bitmap: bmType 0, bmWidth, bmHeight, bmWidthBytes and
-// bmBitsPixel of the bitmap's own depth, bmPlanes 1, bmBits null (the pixels are kept in another
-// layout). size may be the 24 bytes of the original record (every field but bmBits) or more;
-// returns the bytes written, or with out null the record's size; 0 for anything but a bitmap or
-// a size below 24.
+/// Fills a BITMAP record for a bitmap: bmType 0, bmWidth, bmHeight, bmWidthBytes and
+/// bmBitsPixel of the bitmap's own depth, bmPlanes 1, bmBits null (the pixels are kept in another
+/// layout). size may be the 24 bytes of the original record (every field but bmBits) or more;
+/// returns the bytes written, or with out null the record's size; 0 for anything but a bitmap or
+/// a size below 24.
 int GetObjectA(HGDIOBJ object, int size, void* out);
 
 } // namespace lumo

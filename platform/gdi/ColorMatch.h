@@ -1,5 +1,6 @@
 #pragma once
-// Colour matching to an 8-bit palette: the nearest entry by RGB distance, ties to the lower index.
+/// \file
+/// Colour matching to an 8-bit palette: the nearest entry by RGB distance, ties to the lower index.
 #include <cstdint>
 
 #include "platform/gdi/GdiTypes.h"

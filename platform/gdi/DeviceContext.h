@@ -1,12 +1,13 @@
 #pragma once
-// Device contexts. A DC draws on 8-bit pixels (a TPixelTarget): a DirectDraw surface's, lent by
-// the driver between GetDC and ReleaseDC, or a bitmap selected into a memory DC.
+/// \file
+/// Device contexts. A DC draws on 8-bit pixels (a TPixelTarget): a DirectDraw surface's, lent by
+/// the driver between GetDC and ReleaseDC, or a bitmap selected into a memory DC.
 #include "platform/gdi/GdiTypes.h"
 
 namespace lumo {
 
-// Base of every GDI object (bitmaps, ...). Live objects are known by address, so a handle that
-// was never made or was already deleted is refused instead of followed.
+/// Base of every GDI object (bitmaps, ...). Live objects are known by address, so a handle that
+/// was never made or was already deleted is refused instead of followed.
 class TGdiObject {
 public:
     TGdiObject();
@@ -18,19 +19,19 @@ bool IsGdiObject(const TGdiObject* object);
 
 class TDeviceContext {
 public:
-    // A DC on given pixels (a surface DC).
+    /// A DC on given pixels (a surface DC).
     explicit TDeviceContext(const TPixelTarget& target);
-    // A memory DC: draws on whatever 8-bit bitmap is selected into it.
+    /// A memory DC: draws on whatever 8-bit bitmap is selected into it.
     TDeviceContext();
     ~TDeviceContext();
     TDeviceContext(const TDeviceContext&) = delete;
     TDeviceContext& operator=(const TDeviceContext&) = delete;
 
-    // The 8-bit pixels drawn on; Pixels is null for a memory DC without an 8-bit bitmap.
+    /// The 8-bit pixels drawn on; Pixels is null for a memory DC without an 8-bit bitmap.
     const TPixelTarget& Target() const { return FTarget; }
     void SetTarget(const TPixelTarget& target) { FTarget = target; }
 
-    // The bitmap selected into a memory DC (null for a surface DC).
+    /// The bitmap selected into a memory DC (null for a surface DC).
     HBITMAP SelectedBitmap() const { return FBitmap; }
     void SetSelectedBitmap(HBITMAP b) { FBitmap = b; }
 
@@ -41,10 +42,10 @@ private:
     HBITMAP FBitmap = nullptr;
     bool FMemory = false;
 };
-// True while dc is a live device context.
+/// True while dc is a live device context.
 bool IsDeviceContext(const TDeviceContext* dc);
 
-// A DC on a surface's pixels, for the DirectDraw driver's GetDC; given back by DeleteSurfaceDC.
+/// A DC on a surface's pixels, for the DirectDraw driver's GetDC; given back by DeleteSurfaceDC.
 HDC CreateSurfaceDC(const TPixelTarget& target);
 void DeleteSurfaceDC(HDC dc);
 

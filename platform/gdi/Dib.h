@@ -1,7 +1,8 @@
 #pragma once
-// A decoded device-independent bitmap, normalised for drawing: rows top-down, one colour-table
-// index per pixel up to 8 bits, 0x00RRGGBB per pixel above. The file's bit depth and colour
-// table are kept, as a DIB section keeps them.
+/// \file
+/// A decoded device-independent bitmap, normalised for drawing: rows top-down, one colour-table
+/// index per pixel up to 8 bits, 0x00RRGGBB per pixel above. The file's bit depth and colour
+/// table are kept, as a DIB section keeps them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,31 +17,31 @@
 namespace lumo {
 
 constexpr uint64_t MaxDibPixelBytes = LUMO_MAX_DIB_PIXEL_BYTES;
-// So every pixel index, counted in 64 bits, also fits size_t where it has 32 (wasm32).
+/// So every pixel index, counted in 64 bits, also fits size_t where it has 32 (wasm32).
 static_assert(MaxDibPixelBytes <= SIZE_MAX);
 
 struct TDib {
     int32_t Width = 0;
     int32_t Height = 0;
-    uint16_t BitCount = 0;        // depth as stored: 1, 4, 8, 16, 24 or 32
-    std::vector<RGBQUAD> Colors;  // colour table, at most 256 entries (empty above 8 bits)
-    std::vector<uint8_t> Indices; // BitCount <= 8: Width * Height indices
-    std::vector<uint32_t> Rgb;    // BitCount > 8: Width * Height 0x00RRGGBB values
+    uint16_t BitCount = 0;        ///< depth as stored: 1, 4, 8, 16, 24 or 32
+    std::vector<RGBQUAD> Colors;  ///< colour table, at most 256 entries (empty above 8 bits)
+    std::vector<uint8_t> Indices; ///< BitCount <= 8: Width * Height indices
+    std::vector<uint32_t> Rgb;    ///< BitCount > 8: Width * Height 0x00RRGGBB values
 };
 
-// Bytes per row at the stored depth, rounded up to whole 32-bit words (GDI's DIB row size).
+/// Bytes per row at the stored depth, rounded up to whole 32-bit words (GDI's DIB row size).
 constexpr uint64_t DibStride(uint64_t width, uint32_t bitCount) {
     return (width * bitCount + 31) / 32 * 4;
 }
 
-// True when a Width x Height bitmap of this depth fits MaxDibPixelBytes once normalised.
+/// True when a Width x Height bitmap of this depth fits MaxDibPixelBytes once normalised.
 bool DibSizeAllowed(int64_t width, int64_t height, uint32_t bitCount);
 
-// True when the pixel buffer matches the size and depth (what every consumer relies on).
+/// True when the pixel buffer matches the size and depth (what every consumer relies on).
 bool DibIsConsistent(const TDib& dib);
 
-// Nearest-neighbour resize to Width x Height (both > 0), keeping depth and colour table.
-// Returns false, leaving out untouched, when the size is not allowed.
+/// Nearest-neighbour resize to Width x Height (both > 0), keeping depth and colour table.
+/// Returns false, leaving out untouched, when the size is not allowed.
 [[nodiscard]] bool ScaleDib(const TDib& src, int32_t width, int32_t height, TDib& out);
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #pragma once
-// Everything of the GDI, user and kernel stand-ins in one include.
+/// \file
+/// Everything of the GDI, user and kernel stand-ins in one include.
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/ColorMatch.h"
 #include "platform/gdi/DeviceContext.h"

@@ -1,6 +1,7 @@
 #pragma once
-// GDI value types and handles. Handles are pointers to objects that the GDI layer owns; a null
-// handle is the "0" of the Windows API.
+/// \file
+/// GDI value types and handles. Handles are pointers to objects that the GDI layer owns; a null
+/// handle is the "0" of the Windows API.
 #include <cstdint>
 
 #include "platform/rtl/Types.h"
@@ -11,7 +12,7 @@ using BOOL = int32_t;
 constexpr BOOL FALSE = 0;
 constexpr BOOL TRUE = 1;
 
-// 0x00BBGGRR, as the framework's colour values.
+/// 0x00BBGGRR, as the framework's colour values.
 using COLORREF = uint32_t;
 constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
@@ -27,7 +28,7 @@ constexpr uint8_t GetBValue(COLORREF c) {
     return static_cast<uint8_t>(c >> 16);
 }
 
-// Palette entry: red, green, blue, flags.
+/// Palette entry: red, green, blue, flags.
 struct PALETTEENTRY {
     uint8_t peRed = 0;
     uint8_t peGreen = 0;
@@ -37,7 +38,7 @@ struct PALETTEENTRY {
 };
 static_assert(sizeof(PALETTEENTRY) == 4);
 
-// Bitmap colour-table entry: blue, green, red, reserved.
+/// Bitmap colour-table entry: blue, green, red, reserved.
 struct RGBQUAD {
     uint8_t rgbBlue = 0;
     uint8_t rgbGreen = 0;
@@ -47,8 +48,8 @@ struct RGBQUAD {
 };
 static_assert(sizeof(RGBQUAD) == 4);
 
-// The Win32 BITMAP record that GetObjectA fills (24 bytes on the original platform; the pointer
-// is wider here).
+/// The Win32 BITMAP record that GetObjectA fills (24 bytes on the original platform; the pointer
+/// is wider here).
 struct BITMAP {
     int32_t bmType = 0;
     int32_t bmWidth = 0;
@@ -74,8 +75,8 @@ using HRSRC = const TResource*;
 using HGLOBAL = const TResource*;
 using HWND = uintptr_t;
 
-// 8-bit pixels that a device context draws on: a DirectDraw surface or an 8-bit DIB section.
-// Palette has 256 entries and gives the pixels their colours (used for colour matching).
+/// 8-bit pixels that a device context draws on: a DirectDraw surface or an 8-bit DIB section.
+/// Palette has 256 entries and gives the pixels their colours (used for colour matching).
 struct TPixelTarget {
     uint8_t* Pixels = nullptr;
     int32_t Width = 0;

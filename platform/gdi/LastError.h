@@ -1,6 +1,7 @@
 #pragma once
-// The calling thread's last-error value: why the last failing system call failed. Calls that
-// fail set it; calls that succeed leave it alone, so it is read right after the failure.
+/// \file
+/// The calling thread's last-error value: why the last failing system call failed. Calls that
+/// fail set it; calls that succeed leave it alone, so it is read right after the failure.
 #include <string>
 
 #include "platform/gdi/GdiTypes.h"
@@ -14,14 +15,14 @@ constexpr DWORD ERROR_INVALID_DATA = 13;
 constexpr DWORD ERROR_READ_FAULT = 30;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
-// A BMP the decoder refused: this bit (the one the system leaves to applications) and the
-// decoder's own status (TBmpStatus) in the low bits.
+/// A BMP the decoder refused: this bit (the one the system leaves to applications) and the
+/// decoder's own status (TBmpStatus) in the low bits.
 constexpr DWORD ERROR_BMP_REFUSED = 0x20000000;
 
 DWORD GetLastError();
 void SetLastError(DWORD Code);
 
-// A short English description of a last-error value ("the bitmap's pixels are cut short", ...).
+/// A short English description of a last-error value ("the bitmap's pixels are cut short", ...).
 std::string LastErrorText(DWORD Code);
 
 } // namespace lumo

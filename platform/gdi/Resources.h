@@ -1,7 +1,8 @@
 #pragma once
-// The executable's resources, as far as bitmaps go: a table of named packed DIBs (information
-// header, colour table, pixels). The game registers none; tests fill it to stand for resources
-// linked into the executable.
+/// \file
+/// The executable's resources, as far as bitmaps go: a table of named packed DIBs (information
+/// header, colour table, pixels). The game registers none; tests fill it to stand for resources
+/// linked into the executable.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,11 +12,11 @@
 namespace lumo {
 
 struct TResource {
-    std::string Name; // as registered
+    std::string Name; ///< as registered
     std::vector<uint8_t> Data;
 };
 
-// Resource names and types are strings or small integers carried in the pointer.
+/// Resource names and types are strings or small integers carried in the pointer.
 inline bool IS_INTRESOURCE(const char* name) {
     return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
 }
@@ -24,23 +25,23 @@ inline const char* MAKEINTRESOURCEA(uint16_t id) {
 }
 inline const char* const RT_BITMAP = MAKEINTRESOURCEA(2);
 
-// name null: the executable's module. Any other name: null (no other modules are loaded).
+/// name null: the executable's module. Any other name: null (no other modules are loaded).
 HMODULE GetModuleHandleA(const char* name);
 
-// The bitmap resource of that name (case-insensitive; an integer id or "#id" for numbered ones)
-// in module (null: the executable). Null when absent or when type is not RT_BITMAP.
+/// The bitmap resource of that name (case-insensitive; an integer id or "#id" for numbered ones)
+/// in module (null: the executable). Null when absent or when type is not RT_BITMAP.
 HRSRC FindResourceA(HMODULE module, const char* name, const char* type);
-// The resource's data handle; null for a handle FindResourceA did not give.
+/// The resource's data handle; null for a handle FindResourceA did not give.
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
-// The resource's bytes (valid until the table changes); null for a bad handle.
+/// The resource's bytes (valid until the table changes); null for a bad handle.
 const void* LockResource(HGLOBAL resource);
-// The resource's size in bytes; 0 for a bad handle.
+/// The resource's size in bytes; 0 for a bad handle.
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 
-// Adds or replaces a bitmap resource of the executable. Handles and data pointers of a
-// replaced resource then see the new bytes.
+/// Adds or replaces a bitmap resource of the executable. Handles and data pointers of a
+/// replaced resource then see the new bytes.
 void RegisterBitmapResource(const std::string& name, std::vector<uint8_t> bytes);
-// Removes every bitmap resource; earlier handles become invalid.
+/// Removes every bitmap resource; earlier handles become invalid.
 void ClearBitmapResources();
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #pragma once
-// TBrush: how areas are filled (FillRect, the background box of text).
+/// \file
+/// TBrush: how areas are filled (FillRect, the background box of text).
 #include <span>
 
 #include "platform/graphics/Colors.h"
@@ -8,7 +9,7 @@
 
 namespace lumo {
 
-// Only the two styles the system uses; a hatch would have no meaning on the surfaces drawn here.
+/// Only the two styles the system uses; a hatch would have no meaning on the surfaces drawn here.
 enum TBrushStyle { bsSolid, bsClear };
 inline constexpr TIdent BrushStyleIdentTable[] = {{"bsSolid", bsSolid}, {"bsClear", bsClear}};
 
@@ -22,7 +23,7 @@ public:
     TBrushStyle Style() const { return FStyle; }
     void SetStyle(TBrushStyle Value);
 
-    // Called after any setting changed.
+    /// Called after any setting changed.
     TNotifyEvent OnChange;
 
 private:

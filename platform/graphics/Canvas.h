@@ -1,7 +1,8 @@
 #pragma once
-// TCanvas: the framework's drawing surface on a device context. The canvas owns its font, brush
-// and pen; the device context (its handle) is lent to it and may change between drawing batches
-// while every setting and the pen position carry over.
+/// \file
+/// TCanvas: the framework's drawing surface on a device context. The canvas owns its font, brush
+/// and pen; the device context (its handle) is lent to it and may change between drawing batches
+/// while every setting and the pen position carry over.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -22,16 +23,16 @@ public:
     TCanvas();
     ~TCanvas() override;
 
-    // The device context drawn on; 0 when none is held. Reading it never creates one.
+    /// The device context drawn on; 0 when none is held. Reading it never creates one.
     HDC Handle() const { return FHandle; }
-    // Takes a device context, or with 0 lets the current one go. The canvas never frees it.
+    /// Takes a device context, or with 0 lets the current one go. The canvas never frees it.
     void SetHandle(HDC Value);
     bool HandleAllocated() const { return FHandle != nullptr; }
 
     TFont* Font() const { return FFont.get(); }
     TBrush* Brush() const { return FBrush.get(); }
     TPen* Pen() const { return FPen.get(); }
-    // Copy the settings of another font, brush or pen into the canvas's own.
+    /// Copy the settings of another font, brush or pen into the canvas's own.
     void SetFont(const TFont* Value);
     void SetBrush(const TBrush* Value);
     void SetPen(const TPen* Value);
@@ -43,32 +44,32 @@ public:
     // Every drawing operation below needs a handle: without one it calls CreateHandle, and if
     // there is still none it raises EInvalidOperation.
 
-    // Fills Rect (right and bottom edges excluded) with the brush colour; bsClear fills nothing.
+    /// Fills Rect (right and bottom edges excluded) with the brush colour; bsClear fills nothing.
     void FillRect(const TRect& Rect);
-    // Draws Text with the cell's top-left at (X, Y) in the font colour. With a bsSolid brush the
-    // cell (TextWidth x TextHeight) is filled with the brush colour first. The pen position moves
-    // to the end of the text.
+    /// Draws Text with the cell's top-left at (X, Y) in the font colour. With a bsSolid brush the
+    /// cell (TextWidth x TextHeight) is filled with the brush colour first. The pen position moves
+    /// to the end of the text.
     void TextOut(int X, int Y, std::string_view Text);
-    // The sum of the characters' advances in the current font.
+    /// The sum of the characters' advances in the current font.
     int TextWidth(std::string_view Text);
-    // The font's cell height.
+    /// The font's cell height.
     int TextHeight(std::string_view Text);
 
-    // Before and after every drawing operation.
+    /// Before and after every drawing operation.
     TNotifyEvent OnChanging;
     TNotifyEvent OnChange;
 
 protected:
-    // Called when a drawing operation needs a handle that the canvas does not have; a canvas
-    // that can obtain one sets it here with SetHandle.
+    /// Called when a drawing operation needs a handle that the canvas does not have; a canvas
+    /// that can obtain one sets it here with SetHandle.
     virtual void CreateHandle();
-    // Makes sure a handle is there (CreateHandle), or raises EInvalidOperation.
+    /// Makes sure a handle is there (CreateHandle), or raises EInvalidOperation.
     void RequireHandle();
     virtual void Changing();
     virtual void Changed();
 
 private:
-    // The target of the handle, and a palette index for a colour on it.
+    /// The target of the handle, and a palette index for a colour on it.
     const TPixelTarget& Target() const;
     uint8_t IndexOf(TColor Color) const;
 

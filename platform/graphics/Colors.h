@@ -1,6 +1,7 @@
 #pragma once
-// Colours of the framework: 0x00BBGGRR values. The system colours (clBtnFace, clWindowText ...)
-// are fixed here to the classic desktop scheme, since there is no desktop to ask.
+/// \file
+/// Colours of the framework: 0x00BBGGRR values. The system colours (clBtnFace, clWindowText ...)
+/// are fixed here to the classic desktop scheme, since there is no desktop to ask.
 #include <cstdint>
 #include <span>
 
@@ -29,7 +30,7 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clLtGray = clSilver;
 inline constexpr TColor clDkGray = clGray;
 
-// System colours (classic scheme).
+/// System colours (classic scheme).
 inline constexpr TColor clScrollBar = 0xC0C0C0;
 inline constexpr TColor clBackground = 0x808000;
 inline constexpr TColor clActiveCaption = 0x800000;
@@ -56,7 +57,7 @@ inline constexpr TColor cl3DLight = 0xC0C0C0;
 inline constexpr TColor clInfoText = 0x000000;
 inline constexpr TColor clInfoBk = 0xE1FFFF;
 
-// The names a stored TColor property accepts.
+/// The names a stored TColor property accepts.
 inline constexpr TIdent ColorIdentTable[] = {
     {"clBlack", clBlack},
     {"clMaroon", clMaroon},
@@ -104,7 +105,7 @@ inline constexpr TIdent ColorIdentTable[] = {
 };
 inline constexpr std::span<const TIdent> ColorIdents{ColorIdentTable};
 
-// The 0x00BBGGRR value of a colour, without any high bits.
+/// The 0x00BBGGRR value of a colour, without any high bits.
 inline constexpr uint32_t ColorToRGB(TColor c) {
     return static_cast<uint32_t>(c) & 0x00FFFFFFu;
 }

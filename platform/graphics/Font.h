@@ -1,5 +1,6 @@
 #pragma once
-// TFont: the face, size, colour, character set and style that text is drawn with.
+/// \file
+/// TFont: the face, size, colour, character set and style that text is drawn with.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,7 +23,7 @@ inline constexpr TIdent CharsetIdentTable[] = {
 inline constexpr std::span<const TIdent> CharsetIdents{CharsetIdentTable};
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-// A set of TFontStyle: bit (1 << style) per member.
+/// A set of TFontStyle: bit (1 << style) per member.
 using TFontStyles = uint8_t;
 constexpr TFontStyles FontStyles(TFontStyle s) {
     return static_cast<TFontStyles>(1u << s);
@@ -34,7 +35,7 @@ inline constexpr TIdent FontStyleIdentTable[] = {
     {"fsStrikeOut", fsStrikeOut},
 };
 
-// Screen resolution that sizes in points are converted with.
+/// Screen resolution that sizes in points are converted with.
 inline constexpr int ScreenPixelsPerInch = 96;
 
 class TFont : public TPersistent {
@@ -42,25 +43,25 @@ class TFont : public TPersistent {
 public:
     TFont();
 
-    // Copies every setting (not OnChange) and signals one change.
+    /// Copies every setting (not OnChange) and signals one change.
     void Assign(const TFont& Source);
 
     TFontCharset Charset() const { return FCharset; }
     void SetCharset(TFontCharset Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
-    // Negative: the character height (em) in pixels; positive: the cell height in pixels.
+    /// Negative: the character height (em) in pixels; positive: the cell height in pixels.
     int Height() const { return FHeight; }
     void SetHeight(int Value);
     const std::string& Name() const { return FName; }
     void SetName(std::string Value);
-    // Points at ScreenPixelsPerInch; stored as Height = -round(Size * 96 / 72).
+    /// Points at ScreenPixelsPerInch; stored as Height = -round(Size * 96 / 72).
     int Size() const;
     void SetSize(int Value);
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles Value);
 
-    // Called after any setting changed.
+    /// Called after any setting changed.
     TNotifyEvent OnChange;
 
 private:

@@ -1,8 +1,9 @@
 #pragma once
-// Glyphs of a face at one size in pixels per em (a strike), rendered once and kept for the life of
-// the process, so that drawing a line again allocates nothing. Glyphs are hinted and monochrome,
-// as GDI draws text on a 256-colour surface; each advances by its own hinted width, without
-// kerning.
+/// \file
+/// Glyphs of a face at one size in pixels per em (a strike), rendered once and kept for the life of
+/// the process, so that drawing a line again allocates nothing. Glyphs are hinted and monochrome,
+/// as GDI draws text on a 256-colour surface; each advances by its own hinted width, without
+/// kerning.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -16,12 +17,12 @@ struct FT_FaceRec_;
 namespace lumo {
 
 struct TGlyph {
-    int32_t Advance = 0; // pixels from this glyph's pen position to the next one's
-    int32_t Left = 0;    // first ink column, from the pen position
-    int32_t Top = 0;     // ink rows above the baseline
+    int32_t Advance = 0; ///< pixels from this glyph's pen position to the next one's
+    int32_t Left = 0;    ///< first ink column, from the pen position
+    int32_t Top = 0;     ///< ink rows above the baseline
     int32_t Width = 0;
     int32_t Rows = 0;
-    std::vector<uint8_t> Ink; // Rows x Width, 1 where the glyph is inked
+    std::vector<uint8_t> Ink; ///< Rows x Width, 1 where the glyph is inked
 };
 
 class TGlyphStrike {
@@ -32,21 +33,21 @@ public:
 
     FT_FaceRec_* Face() const { return FFace; }
     int Ppem() const { return FPpem; }
-    // The cell: Ascent rows above the baseline and Descent below, from the face's Windows
-    // metrics scaled to the size and rounded, as GDI's tmAscent and tmDescent.
+    /// The cell: Ascent rows above the baseline and Descent below, from the face's Windows
+    /// metrics scaled to the size and rounded, as GDI's tmAscent and tmDescent.
     int Ascent() const { return FAscent; }
     int Descent() const { return FDescent; }
     int CellHeight() const { return FAscent + FDescent; }
-    // Underline: its first row below the baseline and its rows; strikeout: its first row above
-    // the baseline (counted upwards) and its rows.
+    /// Underline: its first row below the baseline and its rows; strikeout: its first row above
+    /// the baseline (counted upwards) and its rows.
     int UnderlineOffset() const { return FUnderlineOffset; }
     int UnderlineThickness() const { return FUnderlineThickness; }
     int StrikeoutOffset() const { return FStrikeoutOffset; }
     int StrikeoutThickness() const { return FStrikeoutThickness; }
 
-    // The glyph of an 8-bit character (Windows-1252), rendered on first use.
+    /// The glyph of an 8-bit character (Windows-1252), rendered on first use.
     const TGlyph& Glyph(unsigned char C);
-    // The sum of the characters' advances.
+    /// The sum of the characters' advances.
     int64_t TextWidth(std::string_view Text);
 
 private:
@@ -63,15 +64,15 @@ private:
     std::array<std::unique_ptr<TGlyph>, 256> FGlyphs;
 };
 
-// Largest character height accepted, in pixels per em: beyond it a glyph bitmap would take
-// megabytes, and no screen of this system is that tall.
+/// Largest character height accepted, in pixels per em: beyond it a glyph bitmap would take
+/// megabytes, and no screen of this system is that tall.
 inline constexpr int MaxPixelsPerEm = 1024;
-// The size that a font height of 0 stands for (12 points).
+/// The size that a font height of 0 stands for (12 points).
 inline constexpr int DefaultPixelsPerEm = 16;
 
-// The strike for a font's face, style and height (negative: pixels per em; positive: cell height
-// in pixels; 0: the default size). Raises Exception when no font file is found, when the file
-// cannot be read or when the height is beyond MaxPixelsPerEm.
+/// The strike for a font's face, style and height (negative: pixels per em; positive: cell height
+/// in pixels; 0: the default size). Raises Exception when no font file is found, when the file
+/// cannot be read or when the height is beyond MaxPixelsPerEm.
 TGlyphStrike& StrikeFor(std::string_view Name, TFontStyles Style, int Height);
 inline TGlyphStrike& StrikeFor(const TFont& Font) {
     return StrikeFor(Font.Name(), Font.Style(), Font.Height());

@@ -1,6 +1,7 @@
 #pragma once
-// TPen: how lines are drawn. The canvas keeps one for the form definitions and for what is
-// assigned to it; nothing in the system draws lines.
+/// \file
+/// TPen: how lines are drawn. The canvas keeps one for the form definitions and for what is
+/// assigned to it; nothing in the system draws lines.
 #include "platform/graphics/Colors.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Events.h"
@@ -22,7 +23,7 @@ public:
     int Width() const { return FWidth; }
     void SetWidth(int Value);
 
-    // Called after any setting changed.
+    /// Called after any setting changed.
     TNotifyEvent OnChange;
 
 private:

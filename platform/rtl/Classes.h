@@ -1,6 +1,7 @@
 #pragma once
-// TObject, TPersistent and TComponent: the component model with ownership and insertion/removal
-// notifications.
+/// \file
+/// TObject, TPersistent and TComponent: the component model with ownership and insertion/removal
+/// notifications.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -30,10 +31,11 @@ public:
     virtual const TClassInfo& ClassType() const { return StaticClass(); }
     bool InheritsFrom(const TClassInfo& info) const { return ClassType().InheritsFrom(&info); }
 
-    // Runs before the destructors: a class that must act on the whole object while it is being
-    // destroyed (a form firing OnDestroy) does it here.
+    /// Runs before the destructors: a class that must act on the whole object while it is being
+    /// destroyed (a form firing OnDestroy) does it here.
     virtual void BeforeDestruction() {}
-    // Destroys the object the way the framework does: BeforeDestruction, then delete. Null is fine.
+    /// Destroys the object the way the framework does: BeforeDestruction, then delete. Null is
+    /// fine.
     static void Free(TObject* obj) {
         if (obj != nullptr) {
             obj->BeforeDestruction();
@@ -51,10 +53,10 @@ enum TOperation { opInsert, opRemove };
 class TComponent : public TPersistent {
     LUMO_CLASS_INFO
 public:
-    // Creation with an owner: the component is inserted into the owner, which is notified.
+    /// Creation with an owner: the component is inserted into the owner, which is notified.
     explicit TComponent(TComponent* AOwner);
-    // The owner's removal notification when the component goes while the owner lives; the owned
-    // components are destroyed without notifications.
+    /// The owner's removal notification when the component goes while the owner lives; the owned
+    /// components are destroyed without notifications.
     ~TComponent() override;
 
     TComponent* Owner() const { return FOwner; }
@@ -68,11 +70,11 @@ public:
     const std::string& Name() const { return FName; }
     void SetName(std::string name) { FName = std::move(name); }
 
-    // Takes AComponent into this component's ownership and notifies with opInsert.
+    /// Takes AComponent into this component's ownership and notifies with opInsert.
     void InsertComponent(TComponent* AComponent);
-    // Gives AComponent up and notifies with opRemove.
+    /// Gives AComponent up and notifies with opRemove.
     void RemoveComponent(TComponent* AComponent);
-    // Frees every owned component, last first, without removal notifications.
+    /// Frees every owned component, last first, without removal notifications.
     void DestroyComponents();
 
     virtual void Notification(TComponent* AComponent, TOperation Operation);
@@ -83,7 +85,7 @@ private:
     std::string FName;
 };
 
-// The framework's list of references. It owns only its storage.
+/// The framework's list of references. It owns only its storage.
 template <class T> class TList {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -103,7 +105,7 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
-    // Removes the first occurrence; returns its index or -1.
+    /// Removes the first occurrence; returns its index or -1.
     int Remove(const T* item) {
         int i = IndexOf(item);
         if (i >= 0)

@@ -1,14 +1,15 @@
 #pragma once
-// Events are method pointers: a handler method bound to an object. An event without a handler
-// tests false and must not be called.
+/// \file
+/// Events are method pointers: a handler method bound to an object. An event without a handler
+/// tests false and must not be called.
 #include <typeinfo>
 
 namespace lumo {
 
 class TObject;
 
-// A type-erased method pointer, as the form-definition reader carries it from a method table to
-// an event property. Sig identifies the event type so that a mismatched binding is refused.
+/// A type-erased method pointer, as the form-definition reader carries it from a method table to
+/// an event property. Sig identifies the event type so that a mismatched binding is refused.
 struct TMethod {
     TObject* Data = nullptr;
     void (*Code)() = nullptr;
@@ -23,7 +24,7 @@ public:
     TEvent(std::nullptr_t) {}
     TEvent(TObject* data, Thunk code) : FData(data), FCode(code) {}
 
-    // Binds Method (a member function of C taking Args) to obj.
+    /// Binds Method (a member function of C taking Args) to obj.
     template <auto Method, class C> static TEvent Bind(C* obj) {
         return TEvent(obj, &Call<C, Method>);
     }
@@ -38,7 +39,7 @@ public:
     TMethod ToMethod() const {
         return {FData, reinterpret_cast<void (*)()>(FCode), &typeid(TEvent)};
     }
-    // False when the method's signature is not this event's.
+    /// False when the method's signature is not this event's.
     bool Assign(const TMethod& m) {
         if (m.Code != nullptr && (m.Sig == nullptr || *m.Sig != typeid(TEvent)))
             return false;

@@ -1,6 +1,7 @@
 #pragma once
-// The run-time library's exception class tree. Every failure of the system is one of these,
-// carrying a fixed English message.
+/// \file
+/// The run-time library's exception class tree. Every failure of the system is one of these,
+/// carrying a fixed English message.
 #include <exception>
 #include <string>
 
@@ -16,7 +17,7 @@ private:
     std::string FMessage;
 };
 
-// The silent exception: the application's handling skips it without a report.
+/// The silent exception: the application's handling skips it without a report.
 class EAbort : public Exception {
 public:
     EAbort() : Exception("Operation aborted") {}
@@ -25,7 +26,7 @@ public:
 class EMathError : public Exception {
     using Exception::Exception;
 };
-// Invalid floating-point operation: a value that is not a number or does not fit.
+/// Invalid floating-point operation: a value that is not a number or does not fit.
 class EInvalidOp : public EMathError {
 public:
     EInvalidOp() : EMathError("Invalid floating point operation") {}
@@ -45,12 +46,12 @@ class EStreamError : public Exception {
 class EFOpenError : public EStreamError {
     using EStreamError::EStreamError;
 };
-// A form definition that cannot be read: malformed text, unknown class, property or handler.
+/// A form definition that cannot be read: malformed text, unknown class, property or handler.
 class EReadError : public EStreamError {
     using EStreamError::EStreamError;
 };
 
-// An operation not allowed in the object's state, e.g. drawing on a canvas without a handle.
+/// An operation not allowed in the object's state, e.g. drawing on a canvas without a handle.
 class EInvalidOperation : public Exception {
     using Exception::Exception;
 };

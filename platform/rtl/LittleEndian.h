@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian numbers in byte buffers, as the bitmap format and its headers store them. The
-// caller checks that the bytes are there.
+/// \file
+/// Little-endian numbers in byte buffers, as the bitmap format and its headers store them. The
+/// caller checks that the bytes are there.
 #include <cstdint>
 #include <vector>
 

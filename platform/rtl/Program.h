@@ -1,35 +1,36 @@
 #pragma once
-// Who the running program is: its name in messages, its window and its folders. A program's main
-// sets these once (the program runner does), before anything reports or looks for a file; the
-// layers below read them and so never name a game of their own.
+/// \file
+/// Who the running program is: its name in messages, its window and its folders. A program's main
+/// sets these once (the program runner does), before anything reports or looks for a file; the
+/// layers below read them and so never name a game of their own.
 #include <string>
 
 namespace lumo {
 
 struct TProgramFacts {
-    // The name in every message ("NAME: error: ...") and of the program's folders.
+    /// The name in every message ("NAME: error: ...") and of the program's folders.
     std::string Name = "program";
-    // The window's title.
+    /// The window's title.
     std::string Title = "program";
-    // The window's class on the desktop (and the desktop entry's id).
+    /// The window's class on the desktop (and the desktop entry's id).
     std::string AppId = "program";
-    // The folder of the program's files in an install (share/DATAFOLDER, beside bin/) and of the
-    // player's files (best score, screenshots).
+    /// The folder of the program's files in an install (share/DATAFOLDER, beside bin/) and of the
+    /// player's files (best score, screenshots).
     std::string DataFolderName = "program";
-    // The window's icon, a BMP among the program's files; "" for none.
+    /// The window's icon, a BMP among the program's files; "" for none.
     std::string IconFile;
-    // What --version prints, a line of its own.
+    /// What --version prints, a line of its own.
     std::string VersionText;
 };
 
-// Replaces the facts; call once, at the start of main.
+/// Replaces the facts; call once, at the start of main.
 void SetProgramFacts(const TProgramFacts& Facts);
 const TProgramFacts& ProgramFacts();
 
 enum class TReportKind { Error, Warning };
 
-// Tells the player on standard error, one line: "NAME: error: MESSAGE" or "NAME: warning:
-// MESSAGE". The one way the program reports what went wrong outside the game's own dialogs.
+/// Tells the player on standard error, one line: "NAME: error: MESSAGE" or "NAME: warning:
+/// MESSAGE". The one way the program reports what went wrong outside the game's own dialogs.
 void Report(TReportKind Kind, const std::string& Message);
 inline void ReportError(const std::string& Message) {
     Report(TReportKind::Error, Message);

@@ -1,7 +1,8 @@
 #pragma once
-// Builders for the published tables of a class. A property names its read and write access (a
-// data member or a member function, virtual ones dispatched virtually) and its declared default;
-// the conversions from a stored value are derived from the property's C++ type, once, here.
+/// \file
+/// Builders for the published tables of a class. A property names its read and write access (a
+/// data member or a member function, virtual ones dispatched virtually) and its declared default;
+/// the conversions from a stored value are derived from the property's C++ type, once, here.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -85,7 +86,7 @@ template <class T> constexpr TPropKind KindOf() {
         static_assert(sizeof(T) == 0, "unsupported published property type");
 }
 
-// The value to store for an ordinal property, or nullopt when it is not allowed.
+/// The value to store for an ordinal property, or nullopt when it is not allowed.
 std::optional<int64_t> OrdinalFor(const TPropInfo& p, const TValue& v);
 
 template <auto Read, auto Write>
@@ -162,8 +163,8 @@ template <auto Read> TObject* GetObj(TObject* obj) {
         return nullptr;
 }
 
-// A published property. Default: the declared default, if any. Range: the declared range of an
-// integer property (defaults to its type's range); Idents: names it accepts for ordinal values.
+/// A published property. Default: the declared default, if any. Range: the declared range of an
+/// integer property (defaults to its type's range); Idents: names it accepts for ordinal values.
 template <auto Read, auto Write = Read> struct Property {
     using T = typename MemberTraits<Read>::Type;
 
@@ -211,7 +212,7 @@ template <class C, class... A, void (C::*M)(A...)> struct MethodSig<M> {
     using Class = C;
 };
 
-// A published handler, bound by name to an event of the same signature.
+/// A published handler, bound by name to an event of the same signature.
 template <auto Method> TMethodInfo Handler(const char* name) {
     using S = MethodSig<Method>;
     using Ev = typename S::Event;
@@ -219,7 +220,7 @@ template <auto Method> TMethodInfo Handler(const char* name) {
     return {name, reinterpret_cast<void (*)()>(thunk), &typeid(Ev)};
 }
 
-// A published field holding a component of class C.
+/// A published field holding a component of class C.
 template <auto Field> TFieldInfo FieldOf(const char* name) {
     using Tr = MemberTraits<Field>;
     using C = std::remove_pointer_t<typename Tr::Type>;

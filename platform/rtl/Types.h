@@ -1,5 +1,6 @@
 #pragma once
-// Shared Windows-style value types: rectangles and the integer types of the platform interfaces.
+/// \file
+/// Shared Windows-style value types: rectangles and the integer types of the platform interfaces.
 #include <cstdint>
 
 namespace lumo {
@@ -11,7 +12,7 @@ using UINT = uint32_t;
 using WORD = uint16_t;
 using BYTE = uint8_t;
 
-// Four signed 32-bit edges; empty when Right <= Left or Bottom <= Top.
+/// Four signed 32-bit edges; empty when Right <= Left or Bottom <= Top.
 struct TRect {
     int32_t Left = 0;
     int32_t Top = 0;
@@ -24,7 +25,7 @@ using RECT = TRect;
 constexpr TRect Rect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom) {
     return {Left, Top, Right, Bottom};
 }
-// (X, Y, X + W, Y + H), the sums wrapping in 32 bits.
+/// (X, Y, X + W, Y + H), the sums wrapping in 32 bits.
 constexpr TRect Bounds(int32_t X, int32_t Y, int32_t W, int32_t H) {
     return {X, Y, static_cast<int32_t>(static_cast<uint32_t>(X) + static_cast<uint32_t>(W)),
             static_cast<int32_t>(static_cast<uint32_t>(Y) + static_cast<uint32_t>(H))};

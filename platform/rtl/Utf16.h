@@ -1,7 +1,8 @@
 #pragma once
-// UTF-8 to UTF-16 and back, for the Windows forms of the system calls: the program's strings
-// are UTF-8, Windows' wide calls take UTF-16. Nothing of windows.h, so that the files that
-// include it can include this.
+/// \file
+/// UTF-8 to UTF-16 and back, for the Windows forms of the system calls: the program's strings
+/// are UTF-8, Windows' wide calls take UTF-16. Nothing of windows.h, so that the files that
+/// include it can include this.
 #include <string>
 #include <string_view>
 

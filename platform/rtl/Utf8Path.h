@@ -1,7 +1,8 @@
 #pragma once
-// Paths are UTF-8 strings inside the program. std::filesystem reads a plain string in the
-// system's narrow code page, which on Windows is not UTF-8 (C:\Users\Zoë would turn into other
-// letters): these go through char8_t, the same bytes on POSIX systems and UTF-16 on Windows.
+/// \file
+/// Paths are UTF-8 strings inside the program. std::filesystem reads a plain string in the
+/// system's narrow code page, which on Windows is not UTF-8 (C:\Users\Zoë would turn into other
+/// letters): these go through char8_t, the same bytes on POSIX systems and UTF-16 on Windows.
 #include <filesystem>
 #include <string>
 #include <string_view>

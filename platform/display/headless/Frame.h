@@ -1,6 +1,7 @@
 #pragma once
-// A displayed picture in 32-bit pixels, 0x00RRGGBB, row after row without padding: what a flip
-// shows once the palette has been applied.
+/// \file
+/// A displayed picture in 32-bit pixels, 0x00RRGGBB, row after row without padding: what a flip
+/// shows once the palette has been applied.
 #include <cstdint>
 #include <vector>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The display without a display: a virtual clock, input from a script, and the flipped pictures
-// kept in memory. Runs are deterministic: the same script gives the same messages at the same
-// tick counts every time.
+/// \file
+/// The display without a display: a virtual clock, input from a script, and the flipped pictures
+/// kept in memory. Runs are deterministic: the same script gives the same messages at the same
+/// tick counts every time.
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -19,18 +20,18 @@ constexpr HWND kHeadlessWindow = 1;
 
 class THeadlessDisplay : public IDisplayBackend {
 public:
-    // Without a script the run is endless idle turns, each moving the clock by kDefaultIdleMs.
+    /// Without a script the run is endless idle turns, each moving the clock by kDefaultIdleMs.
     explicit THeadlessDisplay(std::optional<TScript> script = std::nullopt);
 
-    // IDisplayBackend.
+    /// IDisplayBackend.
     uint32_t TickCount() override { return FState.Ticks; }
-    // Runs the script up to the next idle turn or message: clock, lose and regain take effect at
-    // once; an idle turn moves the clock and returns false; key, keyup and paint move the clock
-    // and return their message. At the end of the script returns false and InputEnded turns true.
+    /// Runs the script up to the next idle turn or message: clock, lose and regain take effect at
+    /// once; an idle turn moves the clock and returns false; key, keyup and paint move the clock
+    /// and return their message. At the end of the script returns false and InputEnded turns true.
     bool PeekMessage(TMsg& msg) override;
-    // Returns at once: the script is the only source of messages. Without a script no message can
-    // ever come, so a run that would sleep here forever (its frame hooks off, e.g. after a failed
-    // set-up) ends its input instead of turning idle without end.
+    /// Returns at once: the script is the only source of messages. Without a script no message can
+    /// ever come, so a run that would sleep here forever (its frame hooks off, e.g. after a failed
+    /// set-up) ends its input instead of turning idle without end.
     void WaitMessage() override {
         ++FWaits;
         if (!FScript)
@@ -43,35 +44,35 @@ public:
     int32_t SetCooperativeLevel(HWND, uint32_t) override { return FCooperativeResult; }
     int32_t SetDisplayMode(uint32_t, uint32_t, uint32_t) override { return FDisplayModeResult; }
     void EndExclusive() override { ++FEndExclusives; }
-    // Keeps the picture's indices and palette for Frame() and PresentedPicture(); never waits.
-    // Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
-    // below 1, a pitch below the width).
+    /// Keeps the picture's indices and palette for Frame() and PresentedPicture(); never waits.
+    /// Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
+    /// below 1, a pitch below the width).
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override { ++FGdiFlips; }
     bool PresentedPicture(TPresentedPicture& picture) override;
     uint32_t LossEpoch() override { return FState.Epoch; }
     bool DisplayAvailable() override { return FState.Available; }
-    // Writes "error: MESSAGE" and a line end to the error output and returns, as OK would.
+    /// Writes "error: MESSAGE" and a line end to the error output and returns, as OK would.
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override { ++FBeeps; }
 
-    // Another program takes the display (the script's lose) and gives it back (regain).
+    /// Another program takes the display (the script's lose) and gives it back (regain).
     void Lose();
     void Regain() { FState.Available = true; }
     void SetTicks(uint32_t ticks) { FState.Ticks = ticks; }
 
-    // Test hooks: the results that SetCooperativeLevel and SetDisplayMode give (0 succeeds).
+    /// Test hooks: the results that SetCooperativeLevel and SetDisplayMode give (0 succeeds).
     void SetCooperativeLevelResult(int32_t result) { FCooperativeResult = result; }
     void SetDisplayModeResult(int32_t result) { FDisplayModeResult = result; }
-    // Where the error dialog writes (standard error unless a test redirects it).
+    /// Where the error dialog writes (standard error unless a test redirects it).
     void SetErrorOutput(std::ostream& out) { FErrorOut = &out; }
 
-    // The last presented picture in 32 bits; empty before the first Present. Converted when first
-    // asked for after a Present: most frames are never looked at in 32 bits.
+    /// The last presented picture in 32 bits; empty before the first Present. Converted when first
+    /// asked for after a Present: most frames are never looked at in 32 bits.
     const TFrame& Frame() const;
 
-    // Counters.
+    /// Counters.
     uint64_t Presents() const { return FPresents; }
     uint64_t IdleTurns() const { return FIdleTurns; } // idle turns PeekMessage granted
     uint64_t Messages() const { return FMessages; }   // messages PeekMessage returned
@@ -83,7 +84,7 @@ public:
     uint64_t EndExclusives() const { return FEndExclusives; }
     bool Shown() const { return FShown; }
     const std::string& Title() const { return FTitle; }
-    // The line of the script command that PeekMessage last carried out (0 before the first).
+    /// The line of the script command that PeekMessage last carried out (0 before the first).
     uint32_t ScriptLine() const { return FScript ? FScript->Line() : 0; }
 
 private:
@@ -96,10 +97,10 @@ private:
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
-    std::vector<uint8_t> FIndices; // the last picture before the palette, rows packed
+    std::vector<uint8_t> FIndices; ///< the last picture before the palette, rows packed
     PALETTEENTRY FPalette[256]{};
     mutable TFrame FFrame;
-    mutable bool FFrameStale = false; // FFrame is older than FIndices and FPalette
+    mutable bool FFrameStale = false; ///< FFrame is older than FIndices and FPalette
     uint64_t FPresents = 0;
     uint64_t FIdleTurns = 0;
     uint64_t FMessages = 0;
@@ -113,8 +114,8 @@ private:
     std::string FTitle;
 };
 
-// The headless display for a run: scripted when Script is given (it is copied), else idle turns
-// only.
+/// The headless display for a run: scripted when Script is given (it is copied), else idle turns
+/// only.
 std::unique_ptr<THeadlessDisplay> MakeHeadless(const TScript* script);
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
-// The headless display's input script: one command per line, read once before the run starts so
-// that a malformed script stops the program before anything is shown.
+/// \file
+/// The headless display's input script: one command per line, read once before the run starts so
+/// that a malformed script stops the program before anything is shown.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@
 
 namespace lumo {
 
-// A script that cannot be used. The message is "FILE:LINE: problem" (or "FILE: problem" when the
-// file itself cannot be read), ready to be printed as one line.
+/// A script that cannot be used. The message is "FILE:LINE: problem" (or "FILE: problem" when the
+/// file itself cannot be read), ready to be printed as one line.
 class EScriptError : public Exception {
     using Exception::Exception;
 };
@@ -20,11 +21,11 @@ enum class TScriptOp : uint8_t { Clock, Idle, Key, KeyUp, Paint, Lose, Regain };
 
 struct TScriptCommand {
     TScriptOp Op = TScriptOp::Idle;
-    // clock: the new tick count; idle: the number of turns; key, keyup: the virtual-key code.
+    /// clock: the new tick count; idle: the number of turns; key, keyup: the virtual-key code.
     uint32_t Value = 0;
-    // Milliseconds the clock moves on before the turn or the message (idle: before each turn).
+    /// Milliseconds the clock moves on before the turn or the message (idle: before each turn).
     uint32_t Ms = 0;
-    // 1-based line of the command in its file.
+    /// 1-based line of the command in its file.
     uint32_t Line = 0;
     bool operator==(const TScriptCommand&) const = default;
 };
@@ -34,24 +35,24 @@ struct TScript {
     std::vector<TScriptCommand> Commands;
 };
 
-// The clock step of an idle turn when the script gives none, and of an unscripted run.
+/// The clock step of an idle turn when the script gives none, and of an unscripted run.
 constexpr uint32_t kDefaultIdleMs = 16;
-// The most turns one idle command may ask for. A million turns is over four hours of virtual
-// time at the default step; a larger count is far more likely a typo than a wish, and longer runs
-// can repeat the line.
+/// The most turns one idle command may ask for. A million turns is over four hours of virtual
+/// time at the default step; a larger count is far more likely a typo than a wish, and longer runs
+/// can repeat the line.
 constexpr uint32_t kMaxIdleTurns = 1000000;
-// Scripts larger than this are refused before they are read (a device or a wrong file).
+/// Scripts larger than this are refused before they are read (a device or a wrong file).
 constexpr size_t kMaxScriptBytes = 16u * 1024u * 1024u;
 
-// Parses script text; FileName only names the source in error messages. Accepts LF and CRLF line
-// ends and a leading UTF-8 byte-order mark. Raises EScriptError.
+/// Parses script text; FileName only names the source in error messages. Accepts LF and CRLF line
+/// ends and a leading UTF-8 byte-order mark. Raises EScriptError.
 TScript ParseScript(std::string_view text, const std::string& fileName);
-// Reads and parses a script file. Raises EScriptError.
+/// Reads and parses a script file. Raises EScriptError.
 TScript LoadScript(const std::string& path);
 
-// The virtual-key code of a key name of the script language (lower case), or 0 when unknown.
+/// The virtual-key code of a key name of the script language (lower case), or 0 when unknown.
 uint32_t ScriptKeyCode(std::string_view name);
-// The name of a virtual-key code in the script language; empty when the language has none.
+/// The name of a virtual-key code in the script language; empty when the language has none.
 std::string_view ScriptKeyName(uint32_t code);
 
 } // namespace lumo

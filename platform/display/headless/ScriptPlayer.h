@@ -1,7 +1,8 @@
 #pragma once
-// Walks a script one turn of the message loop at a time: what the virtual clock, the display's
-// loss state and the input are at each turn. The headless display and a replay in the window
-// both run scripts through it, so a script means the same in both.
+/// \file
+/// Walks a script one turn of the message loop at a time: what the virtual clock, the display's
+/// loss state and the input are at each turn. The headless display and a replay in the window
+/// both run scripts through it, so a script means the same in both.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,13 +11,13 @@
 
 namespace lumo {
 
-// The virtual clock's value before the script moves it.
+/// The virtual clock's value before the script moves it.
 constexpr uint32_t kHeadlessStartTicks = 100000;
 
-// What a script has made of the display so far.
+/// What a script has made of the display so far.
 struct TScriptState {
     uint32_t Ticks = kHeadlessStartTicks;
-    uint32_t Epoch = 0; // changes with every lose
+    uint32_t Epoch = 0; ///< changes with every lose
     bool Available = true;
 
     void Lose() {
@@ -32,19 +33,19 @@ class TScriptPlayer {
 public:
     explicit TScriptPlayer(TScript script) : FScript(std::move(script)) {}
 
-    // Carries out the script up to the next idle turn or message: clock, lose and regain change
-    // State at once; an idle turn moves the clock and gives Idle; key, keyup and paint move the
-    // clock and give Message with Msg filled in (for Window). Step is what the clock moved
-    // before the turn. At the end of the script gives End, and End again after that.
+    /// Carries out the script up to the next idle turn or message: clock, lose and regain change
+    /// State at once; an idle turn moves the clock and gives Idle; key, keyup and paint move the
+    /// clock and give Message with Msg filled in (for Window). Step is what the clock moved
+    /// before the turn. At the end of the script gives End, and End again after that.
     TScriptTurn Next(TScriptState& state, HWND window, TMsg& msg, uint32_t& step);
 
-    // The line of the command last carried out (0 before the first).
+    /// The line of the command last carried out (0 before the first).
     uint32_t Line() const { return FLine; }
 
 private:
     TScript FScript;
-    size_t FNext = 0;        // the command to run next
-    uint32_t FTurnsDone = 0; // idle turns already given for the command at FNext
+    size_t FNext = 0;        ///< the command to run next
+    uint32_t FTurnsDone = 0; ///< idle turns already given for the command at FNext
     uint32_t FLine = 0;
 };
 

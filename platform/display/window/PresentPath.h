@@ -1,7 +1,8 @@
 #pragma once
-// How frames reach the screen: straight into the window's surface (software, cheapest where
-// there is no real GPU) or through an accelerated renderer with a streaming texture (a real GPU
-// scales to large desktops for free).
+/// \file
+/// How frames reach the screen: straight into the window's surface (software, cheapest where
+/// there is no real GPU) or through an accelerated renderer with a streaming texture (a real GPU
+/// scales to large desktops for free).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,15 +11,15 @@ namespace lumo {
 
 enum class TPresentPath { Surface, Gpu };
 
-// Whether an OpenGL renderer string names a software rasteriser.
+/// Whether an OpenGL renderer string names a software rasteriser.
 bool IsSoftwareGlRenderer(std::string_view renderer);
 
-// The value of LUMO_RENDERER: "surface", "gpu", or unset/empty for the automatic choice. False
-// for any other value.
+/// The value of LUMO_RENDERER: "surface", "gpu", or unset/empty for the automatic choice. False
+/// for any other value.
 bool ParsePresentPathOverride(const char* value, std::optional<TPresentPath>& path);
 
-// The automatic choice, with SDL's video already initialised: the GPU path only where OpenGL is
-// a real GPU. Reason says what decided it.
+/// The automatic choice, with SDL's video already initialised: the GPU path only where OpenGL is
+/// a real GPU. Reason says what decided it.
 TPresentPath DetectPresentPath(std::string& reason);
 
 } // namespace lumo

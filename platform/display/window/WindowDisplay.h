@@ -1,10 +1,11 @@
 #pragma once
-// The display backend on a real screen, through SDL2: desktop full screen by default (the
-// picture scaled with its aspect kept, nearest-neighbour, black bars) or a window; Alt+Enter
-// toggles. Frames are converted through the palette and either written straight into the
-// window's surface (only the part that changed since the last frame) or uploaded to a GPU
-// texture; a flip with the wait flag is paced at the display's refresh by vsync where the
-// driver really has it, else by an absolute timer.
+/// \file
+/// The display backend on a real screen, through SDL2: desktop full screen by default (the
+/// picture scaled with its aspect kept, nearest-neighbour, black bars) or a window; Alt+Enter
+/// toggles. Frames are converted through the palette and either written straight into the
+/// window's surface (only the part that changed since the last frame) or uploaded to a GPU
+/// texture; a flip with the wait flag is paced at the display's refresh by vsync where the
+/// driver really has it, else by an absolute timer.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ namespace lumo {
 
 class TWindowDisplay final : public IDisplayBackend {
 public:
-    // Initialises SDL's video and creates the (still hidden) window. Null when there is no
-    // display or SDL refuses, or the options are out of range; Error then says why in one line.
-    // Only one window display can be open at a time.
+    /// Initialises SDL's video and creates the (still hidden) window. Null when there is no
+    /// display or SDL refuses, or the options are out of range; Error then says why in one line.
+    /// Only one window display can be open at a time.
     static std::unique_ptr<TWindowDisplay> Open(const TWindowOptions& options, std::string& error);
     ~TWindowDisplay() override;
     TWindowDisplay(const TWindowDisplay&) = delete;
@@ -30,38 +31,38 @@ public:
     void WaitMessage() override;
     HWND CreateWindowHandle() override;
     void ShowWindow(HWND) override;
-    // The window keeps the title of its options whatever the form's caption.
+    /// The window keeps the title of its options whatever the form's caption.
     void SetWindowTitle(const std::string&) override {}
     int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) override;
     int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override;
-    // Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
-    // below 1, a pitch below the width).
+    /// Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
+    /// below 1, a pitch below the width).
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override;
     bool PresentedPicture(TPresentedPicture& picture) override;
-    // Drawn over the scaled picture (never into it), at the picture's whole scale factor; the
-    // window is drawn again when it comes and when it goes.
+    /// Drawn over the scaled picture (never into it), at the picture's whole scale factor; the
+    /// window is drawn again when it comes and when it goes.
     void ShowOverlay(const TOverlayImage& image, uint32_t ms) override;
     uint32_t LossEpoch() override;
     bool DisplayAvailable() override;
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override;
 
-    // What the backend decided, for tests, benchmarks and diagnostics.
+    /// What the backend decided, for tests, benchmarks and diagnostics.
     bool Fullscreen() const;
     void ToggleFullscreen();
     TPresentPath Path() const;
     const std::string& PathReason() const;
-    int32_t RefreshRate() const; // Hz that the timer paces at
-    bool PacedByVsync() const;   // true once presents have been seen to wait for vsync
-    int32_t WindowScale() const; // the window's size factor
-    size_t Gamepads() const;     // game controllers in use
-    // Whether an overlay is shown (until its time is over and a message, a wait or a present
-    // has noticed).
+    int32_t RefreshRate() const; ///< Hz that the timer paces at
+    bool PacedByVsync() const;   ///< true once presents have been seen to wait for vsync
+    int32_t WindowScale() const; ///< the window's size factor
+    size_t Gamepads() const;     ///< game controllers in use
+    /// Whether an overlay is shown (until its time is over and a message, a wait or a present
+    /// has noticed).
     bool OverlayShown() const;
-    // The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
-    // first). False before the first frame.
+    /// The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
+    /// first). False before the first frame.
     bool ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
 
 private:

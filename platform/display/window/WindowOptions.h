@@ -1,5 +1,6 @@
 #pragma once
-// How the window backend shows the game: the command line fills this in.
+/// \file
+/// How the window backend shows the game: the command line fills this in.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -7,20 +8,20 @@
 namespace lumo {
 
 struct TWindowOptions {
-    // Desktop full screen (the default) or a window; Alt+Enter toggles at any time.
+    /// Desktop full screen (the default) or a window; Alt+Enter toggles at any time.
     bool Fullscreen = true;
-    // Size of the window as a whole factor of the picture, 1 to 8; 0 picks the largest factor
-    // that fits the desktop.
+    /// Size of the window as a whole factor of the picture, 1 to 8; 0 picks the largest factor
+    /// that fits the desktop.
     int32_t Scale = 0;
-    // Scale only by whole factors (sharp, even pixels) and leave black bars around.
+    /// Scale only by whole factors (sharp, even pixels) and leave black bars around.
     bool IntegerScaling = false;
-    // The window's and the error dialog's title, and the name before an error on standard error.
-    // Forms' captions are not used: the game's form is captioned "Form1".
+    /// The window's and the error dialog's title, and the name before an error on standard error.
+    /// Forms' captions are not used: the game's form is captioned "Form1".
     std::string Title = "lumojump";
-    // The window's class (X11 WM_CLASS, Wayland app id); empty leaves SDL's default.
+    /// The window's class (X11 WM_CLASS, Wayland app id); empty leaves SDL's default.
     std::string WindowClass;
-    // Called on F8 or Print Screen (the key then reaches no form); unset, the keys pass on as
-    // any other key.
+    /// Called on F8 or Print Screen (the key then reaches no form); unset, the keys pass on as
+    /// any other key.
     std::function<void()> OnScreenshotKey;
 };
 
