@@ -54,6 +54,8 @@ foreach(folder IN LISTS LUMO_PACKAGE_FOLDERS)
     endif()
     install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumojump/${folder}
         COMPONENT Development)
+    # The API reference (cmake/Docs.cmake) documents exactly these.
+    set_property(GLOBAL APPEND PROPERTY LUMO_INSTALLED_HEADERS ${headers})
 endforeach()
 
 # The window backend found Xlib in its own folder; the cached library says whether it did.
