@@ -7,10 +7,14 @@
 
 namespace lumo {
 
+/// Root of the tree: a failure with the message the player or the log is shown.
 class Exception : public std::exception {
 public:
+    /// An exception carrying message.
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    /// The message, as reports show it.
     const std::string& Message() const noexcept { return FMessage; }
+    /// The message, for code that catches std::exception.
     const char* what() const noexcept override { return FMessage.c_str(); }
 
 private:
@@ -35,6 +39,7 @@ public:
 class EIntError : public Exception {
     using Exception::Exception;
 };
+/// Integer division by zero.
 class EDivByZero : public EIntError {
 public:
     EDivByZero() : EIntError("Division by zero") {}

@@ -9,9 +9,10 @@
 
 namespace lumo {
 
-constexpr uint16_t fmOpenRead = 0x0000;
-constexpr uint16_t fmShareCompat = 0x0000;
+constexpr uint16_t fmOpenRead = 0x0000;    ///< open for reading, the one access the stream has
+constexpr uint16_t fmShareCompat = 0x0000; ///< no sharing restriction; accepted and ignored
 
+/// A file opened for reading, closed when the stream is destroyed.
 class TFileStream {
 public:
     /// Raises EFOpenError, naming the file, when it cannot be opened.
@@ -22,6 +23,7 @@ public:
 
     /// Reads up to Count bytes into Buffer; returns how many were read (short at the end).
     size_t Read(void* Buffer, size_t Count);
+    /// The file's length in bytes, whatever has been read so far.
     int64_t Size() const;
 
 private:

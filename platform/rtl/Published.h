@@ -21,24 +21,29 @@ template <class T> struct IsEvent : std::false_type {};
 template <class... A> struct IsEvent<TEvent<A...>> : std::true_type {};
 
 template <auto Member> struct MemberTraits;
+/// A data member as a property's access: its class and the member's type.
 template <class C, class T, T C::*M>
 requires(!std::is_function_v<T>) struct MemberTraits<M> {
-    using Class = C;
-    using Type = T;
+    using Class = C; ///< the class holding the member
+    using Type = T;  ///< the property's type
 };
+/// A getter as a property's read access: its class and the value it returns.
 template <class C, class R, R (C::*M)()> struct MemberTraits<M> {
-    using Class = C;
-    using Type = std::remove_cvref_t<R>;
+    using Class = C;                     ///< the class holding the getter
+    using Type = std::remove_cvref_t<R>; ///< the property's type
 };
+/// A const getter as a property's read access: its class and the value it returns.
 template <class C, class R, R (C::*M)() const> struct MemberTraits<M> {
-    using Class = C;
-    using Type = std::remove_cvref_t<R>;
+    using Class = C;                     ///< the class holding the getter
+    using Type = std::remove_cvref_t<R>; ///< the property's type
 };
+/// A setter as a property's write access: its class and the value it takes.
 template <class C, class A, void (C::*M)(A)> struct MemberTraits<M> {
-    using Class = C;
-    using Type = std::remove_cvref_t<A>;
+    using Class = C;                     ///< the class holding the setter
+    using Type = std::remove_cvref_t<A>; ///< the property's type
 };
 
+/// The property's value read from obj through Read, a data member or a getter.
 template <auto Read> auto ReadValue(TObject* obj) {
     using Tr = MemberTraits<Read>;
     auto* self = static_cast<typename Tr::Class*>(obj);
@@ -48,6 +53,7 @@ template <auto Read> auto ReadValue(TObject* obj) {
         return (self->*Read)();
 }
 
+/// Stores value into obj through Write, a data member or a setter (a virtual one dispatched).
 template <auto Write, class T> void WriteValue(TObject* obj, T value) {
     using Tr = MemberTraits<Write>;
     auto* self = static_cast<typename Tr::Class*>(obj);
@@ -57,6 +63,7 @@ template <auto Write, class T> void WriteValue(TObject* obj, T value) {
         (self->*Write)(value);
 }
 
+/// An Integer value as it is, an Ident one through idents (without case); otherwise nullopt.
 inline std::optional<int64_t> Ordinal(const TValue& v, std::span<const TIdent> idents) {
     if (v.kind == TValue::Kind::Integer)
         return v.Int;
@@ -67,8 +74,10 @@ inline std::optional<int64_t> Ordinal(const TValue& v, std::span<const TIdent> i
     return std::nullopt;
 }
 
+/// The two names a Boolean property accepts.
 inline constexpr TIdent BooleanIdents[] = {{"False", 0}, {"True", 1}};
 
+/// The property type for a C++ type; an unsupported type does not compile.
 template <class T> constexpr TPropKind KindOf() {
     if constexpr (std::is_same_v<T, bool>)
         return TPropKind::Boolean;
@@ -89,6 +98,9 @@ template <class T> constexpr TPropKind KindOf() {
 /// The value to store for an ordinal property, or nullopt when it is not allowed.
 std::optional<int64_t> OrdinalFor(const TPropInfo& p, const TValue& v);
 
+/// TPropInfo::Set for the property read by Read and written by Write: converts v to the
+/// property's type (a handler's name is looked up on root and its signature checked) and writes
+/// it; false when v does not suit.
 template <auto Read, auto Write>
 bool Set(TObject* obj, const TPropInfo& self, const TValue& v, TObject* root) {
     using T = typename MemberTraits<Read>::Type;
@@ -136,6 +148,8 @@ bool Set(TObject* obj, const TPropInfo& self, const TValue& v, TObject* root) {
     }
 }
 
+/// TPropInfo::Get for the property read by Read: the value as a form definition would write it
+/// (an event or object only as "(bound)", "(object)" or nothing).
 template <auto Read> TValue Get(TObject* obj) {
     using T = typename MemberTraits<Read>::Type;
     T value = ReadValue<Read>(obj);
@@ -155,6 +169,8 @@ template <auto Read> TValue Get(TObject* obj) {
         return TValue::Ident(value ? "(object)" : "nil");
 }
 
+/// TPropInfo::GetObject for the property read by Read: the object it holds; null for a property
+/// that holds no object.
 template <auto Read> TObject* GetObj(TObject* obj) {
     using T = typename MemberTraits<Read>::Type;
     if constexpr (std::is_pointer_v<T>)
@@ -166,8 +182,9 @@ template <auto Read> TObject* GetObj(TObject* obj) {
 /// A published property. Default: the declared default, if any. Range: the declared range of an
 /// integer property (defaults to its type's range); Idents: names it accepts for ordinal values.
 template <auto Read, auto Write = Read> struct Property {
-    using T = typename MemberTraits<Read>::Type;
+    using T = typename MemberTraits<Read>::Type; ///< the property's C++ type
 
+    /// The table entry for the property, named name.
     static TPropInfo Make(const char* name, std::optional<int64_t> def = std::nullopt,
                           std::span<const TIdent> idents = {}, int64_t min = LowOf(),
                           int64_t max = HighOf()) {
@@ -207,9 +224,10 @@ private:
 };
 
 template <auto Method> struct MethodSig;
+/// A handler member function seen as the event type it can be bound to and the class it is on.
 template <class C, class... A, void (C::*M)(A...)> struct MethodSig<M> {
-    using Event = TEvent<A...>;
-    using Class = C;
+    using Event = TEvent<A...>; ///< the event of the same signature
+    using Class = C;            ///< the class the handler is a member of
 };
 
 /// A published handler, bound by name to an event of the same signature.

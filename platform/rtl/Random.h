@@ -6,6 +6,7 @@
 
 namespace lumo {
 
+/// The generator's state: 0 at start, advanced by every Random call.
 extern uint32_t RandSeed;
 
 /// Advances the seed, then returns the upper 32 bits of Range x seed: a number 0 <= r < Range.

@@ -8,7 +8,9 @@
 
 namespace lumo {
 
+/// Utf8 as UTF-16, for a wide Windows call.
 std::wstring WideFromUtf8(std::string_view Utf8);
+/// A wide Windows call's UTF-16 result as UTF-8.
 std::string Utf8FromWide(std::wstring_view Wide);
 
 } // namespace lumo

@@ -9,15 +9,19 @@ namespace lumo {
 
 namespace wrap {
 
+/// a + b, wrapping.
 constexpr int32_t Add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
+/// a - b, wrapping.
 constexpr int32_t Sub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
+/// a * b, keeping the low 32 bits.
 constexpr int32_t Mul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
+/// -a, wrapping: -INT32_MIN is INT32_MIN.
 constexpr int32_t Neg(int32_t a) {
     return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
 }
@@ -34,6 +38,7 @@ constexpr int32_t Rem(int32_t a, int32_t b) {
         return 0;
     return a % b;
 }
+/// The low 16 bits of a, as a signed number.
 constexpr int16_t To16(int32_t a) {
     return static_cast<int16_t>(static_cast<uint16_t>(a));
 }
