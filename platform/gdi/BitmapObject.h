@@ -11,15 +11,20 @@
 
 namespace lumo {
 
+/// A bitmap that HBITMAP points to: a decoded DIB and its colour table as a palette.
 class TBitmapObject : public TGdiObject {
 public:
     /// dib must be consistent (DibIsConsistent).
     explicit TBitmapObject(TDib dib, bool stock = false);
     ~TBitmapObject() override;
 
+    /// Width in pixels.
     int32_t Width() const { return FDib.Width; }
+    /// Height in pixels (rows are kept top-down whatever the file stored).
     int32_t Height() const { return FDib.Height; }
+    /// Bits per pixel as the file stored them: 1, 4, 8, 16, 24 or 32.
     uint16_t BitCount() const { return FDib.BitCount; }
+    /// The file's colour table; empty above 8 bits.
     const std::vector<RGBQUAD>& Colors() const { return FDib.Colors; }
     /// BitCount <= 8: Width * Height colour-table indices, rows top-down.
     const std::vector<uint8_t>& Indices() const { return FDib.Indices; }
@@ -35,6 +40,7 @@ public:
 
     /// The memory DC the bitmap is selected into (a bitmap is in at most one DC at a time).
     HDC SelectedInto() const { return FSelectedInto; }
+    /// Kept by SelectObject: the DC the bitmap is now in, null when taken out.
     void SetSelectedInto(HDC dc) { FSelectedInto = dc; }
     /// The stock bitmap is shared by every fresh memory DC and never deleted.
     bool IsStock() const { return FStock; }

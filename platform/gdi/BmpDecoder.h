@@ -12,14 +12,17 @@
 
 namespace lumo {
 
-/// biCompression values that are read.
+///@{
+/// A biCompression value that is read.
 constexpr uint32_t BI_RGB = 0;
 constexpr uint32_t BI_RLE8 = 1;
 constexpr uint32_t BI_RLE4 = 2;
 constexpr uint32_t BI_BITFIELDS = 3;
+///@}
 
+/// Why a bitmap was refused, or Ok.
 enum class TBmpStatus {
-    Ok,
+    Ok,             ///< decoded; the output holds the bitmap
     Truncated,      ///< a header, mask, colour table, row or RLE code runs past the data
     BadSignature,   ///< a file that does not start with "BM"
     BadHeaderSize,  ///< biSize is none of the known header sizes
@@ -32,6 +35,7 @@ enum class TBmpStatus {
     RleOverrun,     ///< an RLE run or delta that leaves the row or the image
 };
 
+/// A short English description of status, for messages.
 const char* BmpStatusText(TBmpStatus status);
 
 /// A BMP file: 14-byte file header, information header, colour table, pixels at bfOffBits.

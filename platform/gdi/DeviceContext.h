@@ -15,8 +15,10 @@ public:
     TGdiObject(const TGdiObject&) = delete;
     TGdiObject& operator=(const TGdiObject&) = delete;
 };
+/// True while object is a live GDI object (made and not yet deleted).
 bool IsGdiObject(const TGdiObject* object);
 
+/// What HDC points to: a drawing target and, for a memory DC, the bitmap selected into it.
 class TDeviceContext {
 public:
     /// A DC on given pixels (a surface DC).
@@ -29,12 +31,15 @@ public:
 
     /// The 8-bit pixels drawn on; Pixels is null for a memory DC without an 8-bit bitmap.
     const TPixelTarget& Target() const { return FTarget; }
+    /// Points the DC at other pixels (a selected bitmap's, a surface's); an empty target stops it.
     void SetTarget(const TPixelTarget& target) { FTarget = target; }
 
     /// The bitmap selected into a memory DC (null for a surface DC).
     HBITMAP SelectedBitmap() const { return FBitmap; }
+    /// Kept by SelectObject; the caller also sets the target to the bitmap's pixels.
     void SetSelectedBitmap(HBITMAP b) { FBitmap = b; }
 
+    /// True for a memory DC, which draws on a selected bitmap; false for a surface DC.
     bool IsMemoryDC() const { return FMemory; }
 
 private:
@@ -47,6 +52,7 @@ bool IsDeviceContext(const TDeviceContext* dc);
 
 /// A DC on a surface's pixels, for the DirectDraw driver's GetDC; given back by DeleteSurfaceDC.
 HDC CreateSurfaceDC(const TPixelTarget& target);
+/// Destroys a DC CreateSurfaceDC made, at the driver's ReleaseDC.
 void DeleteSurfaceDC(HDC dc);
 
 } // namespace lumo

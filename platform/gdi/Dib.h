@@ -12,17 +12,20 @@
 // The largest pixel buffer a bitmap may take; anything bigger is refused before allocating.
 // The fuzz build lowers it so that runs spend their time on parsing, not on clearing memory.
 #ifndef LUMO_MAX_DIB_PIXEL_BYTES
+/// The largest normalised pixel buffer in bytes, 64 MiB unless the build sets it lower.
 #define LUMO_MAX_DIB_PIXEL_BYTES (uint64_t{64} << 20)
 #endif
 namespace lumo {
 
+/// The largest normalised pixel buffer a bitmap may take, in bytes; bigger ones are refused.
 constexpr uint64_t MaxDibPixelBytes = LUMO_MAX_DIB_PIXEL_BYTES;
 /// So every pixel index, counted in 64 bits, also fits size_t where it has 32 (wasm32).
 static_assert(MaxDibPixelBytes <= SIZE_MAX);
 
+/// The decoder's output and a bitmap's pixels.
 struct TDib {
-    int32_t Width = 0;
-    int32_t Height = 0;
+    int32_t Width = 0;            ///< in pixels, > 0 once decoded
+    int32_t Height = 0;           ///< in pixels, > 0 once decoded (the rows are top-down)
     uint16_t BitCount = 0;        ///< depth as stored: 1, 4, 8, 16, 24 or 32
     std::vector<RGBQUAD> Colors;  ///< colour table, at most 256 entries (empty above 8 bits)
     std::vector<uint8_t> Indices; ///< BitCount <= 8: Width * Height indices

@@ -5,9 +5,9 @@
 
 namespace lumo {
 
-constexpr UINT IMAGE_BITMAP = 0;
-constexpr UINT LR_LOADFROMFILE = 0x0010;
-constexpr UINT LR_CREATEDIBSECTION = 0x2000;
+constexpr UINT IMAGE_BITMAP = 0;             ///< the one image type LoadImageA loads
+constexpr UINT LR_LOADFROMFILE = 0x0010;     ///< name is a file's path, not a resource
+constexpr UINT LR_CREATEDIBSECTION = 0x2000; ///< accepted; every bitmap is kept this way anyway
 
 /// Files larger than this are refused without being read (no valid bitmap needs more).
 constexpr uint64_t MaxBmpFileBytes = uint64_t{256} << 20;

@@ -11,18 +11,21 @@
 
 namespace lumo {
 
+/// One bitmap resource of the table.
 struct TResource {
-    std::string Name; ///< as registered
-    std::vector<uint8_t> Data;
+    std::string Name;          ///< as registered
+    std::vector<uint8_t> Data; ///< the packed DIB
 };
 
 /// Resource names and types are strings or small integers carried in the pointer.
 inline bool IS_INTRESOURCE(const char* name) {
     return reinterpret_cast<uintptr_t>(name) <= 0xFFFF;
 }
+/// The numbered resource name id, carried in the pointer.
 inline const char* MAKEINTRESOURCEA(uint16_t id) {
     return reinterpret_cast<const char*>(uintptr_t{id});
 }
+/// The resource type of bitmaps, the one type the table holds.
 inline const char* const RT_BITMAP = MAKEINTRESOURCEA(2);
 
 /// name null: the executable's module. Any other name: null (no other modules are loaded).

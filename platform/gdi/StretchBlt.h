@@ -5,6 +5,7 @@
 
 namespace lumo {
 
+/// The raster operation that copies the source as it is, the only one StretchBlt does.
 constexpr DWORD SRCCOPY = 0x00CC0020;
 
 /// Copies the source rectangle (sx, sy, sw, sh) of the bitmap selected into the memory DC src

@@ -17,6 +17,7 @@
 
 namespace lumo {
 
+/// Fills rectangles and draws text on the 8-bit pixels of a device context.
 class TCanvas : public TPersistent {
     LUMO_CLASS_INFO
 public:
@@ -27,18 +28,27 @@ public:
     HDC Handle() const { return FHandle; }
     /// Takes a device context, or with 0 lets the current one go. The canvas never frees it.
     void SetHandle(HDC Value);
+    /// True while a device context is held.
     bool HandleAllocated() const { return FHandle != nullptr; }
 
+    /// The canvas's own font, which text is drawn with.
     TFont* Font() const { return FFont.get(); }
+    /// The canvas's own brush, which fills rectangles and text backgrounds.
     TBrush* Brush() const { return FBrush.get(); }
+    /// The canvas's own pen.
     TPen* Pen() const { return FPen.get(); }
-    /// Copy the settings of another font, brush or pen into the canvas's own.
+    ///@{
+    /// Copy the settings of another font, brush or pen into the canvas's own; null does nothing.
     void SetFont(const TFont* Value);
     void SetBrush(const TBrush* Value);
     void SetPen(const TPen* Value);
+    ///@}
 
+    /// The pen position's column; TextOut leaves it at the end of the text.
     int PenX() const { return FPenX; }
+    /// The pen position's row.
     int PenY() const { return FPenY; }
+    /// Moves the pen position; draws nothing.
     void MoveTo(int X, int Y);
 
     // Every drawing operation below needs a handle: without one it calls CreateHandle, and if
@@ -55,9 +65,9 @@ public:
     /// The font's cell height.
     int TextHeight(std::string_view Text);
 
-    /// Before and after every drawing operation.
+    /// Before every drawing operation.
     TNotifyEvent OnChanging;
-    TNotifyEvent OnChange;
+    TNotifyEvent OnChange; ///< after every drawing operation
 
 protected:
     /// Called when a drawing operation needs a handle that the canvas does not have; a canvas
@@ -65,7 +75,9 @@ protected:
     virtual void CreateHandle();
     /// Makes sure a handle is there (CreateHandle), or raises EInvalidOperation.
     void RequireHandle();
+    /// Before a drawing operation: fires OnChanging.
     virtual void Changing();
+    /// After a drawing operation: fires OnChange.
     virtual void Changed();
 
 private:

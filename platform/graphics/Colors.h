@@ -9,8 +9,11 @@
 
 namespace lumo {
 
+/// A colour: 0x00BBGGRR.
 using TColor = int32_t;
 
+///@{
+/// A standard colour, the same on every screen.
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
 inline constexpr TColor clGreen = 0x008000;
@@ -29,8 +32,10 @@ inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clLtGray = clSilver;
 inline constexpr TColor clDkGray = clGray;
+///@}
 
-/// System colours (classic scheme).
+///@{
+/// A system colour, fixed to the classic scheme.
 inline constexpr TColor clScrollBar = 0xC0C0C0;
 inline constexpr TColor clBackground = 0x808000;
 inline constexpr TColor clActiveCaption = 0x800000;
@@ -56,6 +61,7 @@ inline constexpr TColor cl3DDkShadow = 0x000000;
 inline constexpr TColor cl3DLight = 0xC0C0C0;
 inline constexpr TColor clInfoText = 0x000000;
 inline constexpr TColor clInfoBk = 0xE1FFFF;
+///@}
 
 /// The names a stored TColor property accepts.
 inline constexpr TIdent ColorIdentTable[] = {
@@ -103,6 +109,7 @@ inline constexpr TIdent ColorIdentTable[] = {
     {"clInfoText", clInfoText},
     {"clInfoBk", clInfoBk},
 };
+/// ColorIdentTable as a property's Idents.
 inline constexpr std::span<const TIdent> ColorIdents{ColorIdentTable};
 
 /// The 0x00BBGGRR value of a colour, without any high bits.
