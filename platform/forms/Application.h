@@ -24,9 +24,11 @@
 
 namespace lumo {
 
+/// The program's forms and its message loop; the one instance is Application.
 class TApplication : public TComponent {
     LUMO_CLASS_INFO
 public:
+    /// An application without forms; it owns, and at the end frees, the forms it creates.
     explicit TApplication(TComponent* AOwner = nullptr);
 
     /// Nothing to prepare; kept so that main reads as the framework's main programs do.
@@ -57,13 +59,20 @@ public:
     /// True once the loop has taken the quit message.
     bool Terminated() const { return FTerminated; }
 
+    /// The first form created, once its creation completed; null before. Closing it terminates.
     TForm* MainForm() const { return FMainForm; }
 
+    /// Called with every message the loop takes but the quit message (step 3).
     const TMessageEvent& OnMessage() const { return FOnMessage; }
+    /// Binds the OnMessage handler; an empty event unbinds it.
     void SetOnMessage(TMessageEvent Value) { FOnMessage = Value; }
+    /// Called on every idle turn (step 4).
     const TIdleEvent& OnIdle() const { return FOnIdle; }
+    /// Binds the OnIdle handler; an empty event unbinds it.
     void SetOnIdle(TIdleEvent Value) { FOnIdle = Value; }
+    /// Called by HandleException in place of the default report.
     const TExceptionEvent& OnException() const { return FOnException; }
+    /// Binds the OnException handler; an empty event unbinds it.
     void SetOnException(TExceptionEvent Value) { FOnException = Value; }
 
     /// The application's handling of an exception: nothing for EAbort, else OnException when a
@@ -77,6 +86,7 @@ public:
 
     /// The executable's full file name (from the system unless set, e.g. by tests).
     const std::string& ExeName() const;
+    /// Replaces the executable's file name that ExeName reports.
     void SetExeName(std::string Value) { FExeName = std::move(Value); }
 
 private:
@@ -108,6 +118,7 @@ extern TApplication* Application;
 ///   as usual), result 1.
 /// main returns the result: `return RunMain([] { ... });`.
 int RunMain(const std::function<void()>& Body);
+/// RunMain with the report of an escaping exception going to Err instead of standard error.
 int RunMain(const std::function<void()>& Body, std::ostream& Err);
 
 /// The class name of an exception object as the last-resort report names it.

@@ -8,17 +8,22 @@
 
 namespace lumo {
 
+/// The kind of message; every kind is shown the same way.
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+/// A button a dialog may ask for; the dialog always shows OK alone.
 enum TMsgDlgBtn : uint8_t { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore };
 
 /// A set of buttons: MessageDlg(..., {mbOK}, 0) or MessageDlg(..., mbOK, 0).
 class TMsgDlgButtons {
 public:
+    /// The set of b alone.
     constexpr TMsgDlgButtons(TMsgDlgBtn b) : FBits(static_cast<uint8_t>(1u << b)) {}
+    /// The set of the buttons listed.
     constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> items) {
         for (TMsgDlgBtn b : items)
             FBits = static_cast<uint8_t>(FBits | (1u << b));
     }
+    /// True when b is in the set.
     constexpr bool Contains(TMsgDlgBtn b) const { return ((FBits >> b) & 1u) != 0; }
 
 private:

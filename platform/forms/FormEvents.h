@@ -10,22 +10,28 @@
 
 namespace lumo {
 
+/// A modifier key that can be held during a key event.
 enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl };
 
 /// The set of modifier keys held: one bit per TShiftStateItem.
 class TShiftState {
 public:
     constexpr TShiftState() = default;
+    /// The set of the modifiers listed.
     constexpr TShiftState(std::initializer_list<TShiftStateItem> items) {
         for (TShiftStateItem i : items)
             Include(i);
     }
+    /// True when i is held.
     constexpr bool Contains(TShiftStateItem i) const { return ((FBits >> i) & 1u) != 0; }
+    /// Adds i to the set; returns the set.
     constexpr TShiftState& Include(TShiftStateItem i) {
         FBits = static_cast<uint8_t>(FBits | (1u << i));
         return *this;
     }
+    /// True when no modifier is held.
     constexpr bool Empty() const { return FBits == 0; }
+    /// The same modifiers.
     constexpr bool operator==(const TShiftState&) const = default;
 
 private:

@@ -12,8 +12,8 @@
 /// data ({0A1B ...} over as many lines as needed). The properties of an object come before its
 /// nested objects, which go at most 64 levels deep (the root is one). A minus sign before a hex
 /// number negates its magnitude, which then has the range of a negative decimal; a real too small
-/// for a double reads as zero, one too large is refused; #codes are Unicode scalar values. Anything
-/// else raises EReadError "FILE:LINE: what is wrong".
+/// for a double reads as zero, one too large is refused; `#` codes are Unicode scalar values.
+/// Anything else raises EReadError "FILE:LINE: what is wrong".
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,19 +22,21 @@
 
 namespace lumo {
 
+/// One `Property = value` line.
 struct TFormProperty {
     std::string Name; ///< as written, dots included
-    TValue Value;
-    int Line = 0;
+    TValue Value;     ///< the value, pieces of a string already joined
+    int Line = 0;     ///< the line it starts on, for messages
 };
 
+/// One object of the tree, with its properties and nested objects in the order written.
 struct TFormObject {
-    bool Inherited = false;
-    std::string Name; ///< may be empty
-    std::string ClassName;
-    int Line = 0;
-    std::vector<TFormProperty> Properties;
-    std::vector<TFormObject> Children;
+    bool Inherited = false;                ///< written `inherited`, not `object`
+    std::string Name;                      ///< may be empty
+    std::string ClassName;                 ///< the class after the colon
+    int Line = 0;                          ///< the line of its `object` or `inherited`
+    std::vector<TFormProperty> Properties; ///< its own properties
+    std::vector<TFormObject> Children;     ///< its nested objects
 };
 
 /// How deep objects may nest, the root counting as 1: far deeper than any real form, far

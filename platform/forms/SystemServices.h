@@ -5,6 +5,7 @@
 
 namespace lumo {
 
+/// The plain beep's sound type.
 inline constexpr UINT MB_OK = 0;
 
 /// The short system beep; the sound type is not told apart.
