@@ -8,13 +8,14 @@ namespace lumo {
 
 namespace ddblit {
 
+/// The rows of one blit: where they go, where they come from, and how many bytes.
 struct TRows {
-    uint8_t* Dst;
-    size_t DstPitch;
-    const uint8_t* Src;
-    size_t SrcPitch;
-    size_t Width;
-    size_t Height;
+    uint8_t* Dst;       ///< the first destination pixel
+    size_t DstPitch;    ///< bytes between destination rows
+    const uint8_t* Src; ///< the first source pixel
+    size_t SrcPitch;    ///< bytes between source rows
+    size_t Width;       ///< pixels per row
+    size_t Height;      ///< rows
 };
 
 /// Source and destination do not overlap.
@@ -25,6 +26,7 @@ void CopyKeyed(const TRows& r, uint8_t lo, uint8_t hi);
 /// Source and destination may overlap (one surface onto itself): the result is as if the source
 /// had been read whole before anything was written.
 void CopyOverlapping(const TRows& r);
+/// CopyKeyed where source and destination may overlap, with the same as-if-read-first result.
 void CopyKeyedOverlapping(const TRows& r, uint8_t lo, uint8_t hi);
 
 } // namespace ddblit

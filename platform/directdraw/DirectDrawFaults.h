@@ -38,20 +38,21 @@ enum class TDDOp : uint8_t {
     Count
 };
 
+/// The operation's name as the interface spells it, for messages.
 const char* DDOpName(TDDOp op);
 
 /// What one operation did since the last Reset.
 struct TDDOpStats {
-    uint32_t Calls = 0;
-    uint32_t Succeeded = 0; ///< ended with DD_OK
-    uint32_t Failed = 0;    ///< ended with anything else, injected failures included
-    uint32_t Injected = 0;  ///< failures made by a fault of this header
-    HRESULT LastResult = DD_OK;
+    uint32_t Calls = 0;         ///< every call, however it ended
+    uint32_t Succeeded = 0;     ///< ended with DD_OK
+    uint32_t Failed = 0;        ///< ended with anything else, injected failures included
+    uint32_t Injected = 0;      ///< failures made by a fault of this header
+    HRESULT LastResult = DD_OK; ///< how the latest call ended
     /// Calls that ended with hr. The first 16 distinct results of an operation are tallied.
     uint32_t Results(HRESULT hr) const;
 
-    std::array<std::pair<HRESULT, uint32_t>, 16> Tally{};
-    uint32_t TallySize = 0;
+    std::array<std::pair<HRESULT, uint32_t>, 16> Tally{}; ///< (result, calls), first seen first
+    uint32_t TallySize = 0;                               ///< entries of Tally in use
 };
 
 namespace ddfaults {
@@ -71,19 +72,24 @@ void RefuseRestores(bool refuse = true);
 void FailNext(TDDOp op, HRESULT result, uint32_t times = 1, uint32_t after = 0);
 /// Every call of op fails with result until Clear or Reset.
 void FailAlways(TDDOp op, HRESULT result);
+/// Removes op's fault; its counters stay.
 void Clear(TDDOp op);
 
+/// What op did since the last Reset.
 const TDDOpStats& Stats(TDDOp op);
+/// How often op was called since the last Reset.
 inline uint32_t Calls(TDDOp op) {
     return Stats(op).Calls;
 }
 
+///@{
 /// Objects alive now (leak checks): DirectDraw objects, surfaces (a back buffer counts on its
 /// own), palettes, and device contexts handed out by GetDC and not yet given back.
 uint32_t LiveDirectDraws();
 uint32_t LiveSurfaces();
 uint32_t LivePalettes();
 uint32_t LiveDCs();
+///@}
 
 } // namespace ddfaults
 

@@ -15,15 +15,17 @@ class TSurface;
 /// What a DirectDraw object shares with the surfaces it made; it outlives whichever of them is
 /// released last, so that no release order leaves a dangling pointer.
 struct TDriverShared {
-    bool DirectDrawAlive = true;
-    bool Exclusive = false;
-    int32_t ModeWidth = kDisplayWidth;
-    int32_t ModeHeight = kDisplayHeight;
-    TSurface* Primary = nullptr; ///< the primary surface while it exists
+    bool DirectDrawAlive = true;         ///< false once the DirectDraw object's final Release ran
+    bool Exclusive = false;              ///< exclusive full-screen level set
+    int32_t ModeWidth = kDisplayWidth;   ///< the display mode's width, the primary's
+    int32_t ModeHeight = kDisplayHeight; ///< the display mode's height, the primary's
+    TSurface* Primary = nullptr;         ///< the primary surface while it exists
 };
 
+/// The driver's palette: 256 entries, fixed at creation.
 class TPalette final : public IDirectDrawPalette {
 public:
+    /// A palette of the 256 entries given, with one reference for the caller.
     explicit TPalette(const PALETTEENTRY* entries);
     TPalette(const TPalette&) = delete;
     TPalette& operator=(const TPalette&) = delete;
@@ -34,7 +36,9 @@ public:
 
     /// References held by surfaces, not counted as the caller's calls.
     void Retain() { ++FRefs; }
+    /// Gives a reference back, uncounted; frees the palette at 0 and returns what is left.
     DWORD Drop();
+    /// The 256 entries.
     const PALETTEENTRY* Entries() const { return FEntries.data(); }
 
 private:
@@ -44,10 +48,13 @@ private:
     DWORD FRefs = 1;
 };
 
+/// Which part a surface plays: the front of the chain, its back buffer, or a plain surface.
 enum class TSurfaceKind : uint8_t { Primary, BackBuffer, Offscreen };
 
+/// The driver's surface, owning its pixels.
 class TSurface final : public IDirectDrawSurface {
 public:
+    /// A surface of that kind on store's pixels, sharing the driver's state.
     TSurface(TSurfaceKind kind, std::shared_ptr<TDriverShared> shared, ddpixels::TPixelStore store);
     TSurface(const TSurface&) = delete;
     TSurface& operator=(const TSurface&) = delete;
@@ -105,6 +112,7 @@ private:
     uint64_t FHookEpoch = 0;
 };
 
+/// The driver's DirectDraw object, which DirectDrawCreate makes.
 class TDirectDraw final : public IDirectDraw {
 public:
     TDirectDraw();

@@ -19,10 +19,14 @@ void CountRelease(TDDOp op);
 
 /// Changes each time LoseAllSurfaces is called; a surface made in an older one is lost.
 uint64_t HookEpoch();
+/// True while RefuseRestores is set.
 bool RestoresRefused();
 
+/// The kinds of object the live counts keep.
 enum class TLive : uint8_t { DirectDraw, Surface, Palette, DC, Count };
+/// Counts an object of kind made.
 void Born(TLive kind);
+/// Counts an object of kind gone.
 void Died(TLive kind);
 
 /// Runs body (returning HRESULT) unless a fault answers for it, and records the result.
