@@ -7,6 +7,7 @@
 
 namespace lumo {
 
+/// A canvas that draws on a DirectDraw surface through the surface's device context.
 class TDDCanvas : public TCanvas {
     LUMO_CLASS_INFO
 public:
@@ -20,6 +21,7 @@ public:
     /// True while the surface is not lost.
     bool SurfaceValid();
 
+    /// The surface drawn on.
     IDirectDrawSurface* Surface() const { return FSurface; }
 
 protected:
@@ -33,6 +35,7 @@ private:
 /// Gives a canvas's device context back when a drawing batch ends, however it ends.
 class TDDCanvasRelease {
 public:
+    /// Releases Canvas when this guard goes out of scope.
     explicit TDDCanvasRelease(TDDCanvas* Canvas) : FCanvas(Canvas) {}
     ~TDDCanvasRelease() { FCanvas->Release(); }
     TDDCanvasRelease(const TDDCanvasRelease&) = delete;

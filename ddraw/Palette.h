@@ -8,6 +8,7 @@
 
 namespace lumo {
 
+/// The 256 entries of a display palette.
 using TPaletteEntries = std::array<PALETTEENTRY, 256>;
 
 /// The 3-3-2 palette: red and green in eight levels, blue in four.
