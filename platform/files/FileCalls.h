@@ -19,16 +19,19 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
 bool MoveReplacing(const std::string& From, const std::string& To, std::string& Reason);
 
 enum class TMoveResult { Moved, NameTaken, Failed };
+/// How MoveWithoutReplacing ended: moved, To already there, or another failure (see Reason).
 // Renames From to To only when no file is called To; never replaces one.
 TMoveResult MoveWithoutReplacing(const std::string& From, const std::string& To,
                                  std::string& Reason);
 
 void RemoveFile(const std::string& Path);
+/// Removes the file Path if it is there; a failure is not reported.
 
 // Whether anything (a file, a folder, a dangling link) has the name Path.
 bool PathExists(const std::string& Path);
 
 enum class TReadResult { Missing, Ok, Unreadable };
+/// How ReadSmallFile ended: no such file, read, or there but not readable (see Reason).
 // Up to Max bytes of the file Path into Bytes (more than Max: Max + 1 are read, so a caller sees
 // that it is too long).
 TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Bytes,
@@ -39,10 +42,12 @@ TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Byte
 class TFileLock {
 public:
     explicit TFileLock(const std::string& Path);
+    /// Takes the lock, waiting for another holder to let go; Ok tells whether it was taken.
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;
     bool Ok() const { return FReason.empty(); }
+    /// True when the lock is held.
     // Why the lock could not be taken.
     const std::string& Reason() const { return FReason; }
 

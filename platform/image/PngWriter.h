@@ -11,6 +11,7 @@
 namespace lumo {
 
 struct TIndexedPicture {
+/// An 8-bit picture to encode; the pixels and palette are borrowed.
     const uint8_t* Pixels = nullptr; // Height rows of Pitch bytes, Width of them used
     int32_t Width = 0;
     int32_t Height = 0;

@@ -16,8 +16,10 @@
 // The handle of the one window the headless display pretends to have.
 namespace lumo {
 
+/// The handle of the one window the headless display pretends to have.
 constexpr HWND kHeadlessWindow = 1;
 
+/// The display backend of tests, demos and headless runs.
 class THeadlessDisplay : public IDisplayBackend {
 public:
     /// Without a script the run is endless idle turns, each moving the clock by kDefaultIdleMs.
@@ -59,12 +61,16 @@ public:
 
     /// Another program takes the display (the script's lose) and gives it back (regain).
     void Lose();
+    /// The display is back, as after the script's regain.
     void Regain() { FState.Available = true; }
+    /// Sets the virtual clock, as the script's clock command does.
     void SetTicks(uint32_t ticks) { FState.Ticks = ticks; }
 
+    ///@{
     /// Test hooks: the results that SetCooperativeLevel and SetDisplayMode give (0 succeeds).
     void SetCooperativeLevelResult(int32_t result) { FCooperativeResult = result; }
     void SetDisplayModeResult(int32_t result) { FDisplayModeResult = result; }
+    ///@}
     /// Where the error dialog writes (standard error unless a test redirects it).
     void SetErrorOutput(std::ostream& out) { FErrorOut = &out; }
 
@@ -72,7 +78,7 @@ public:
     /// asked for after a Present: most frames are never looked at in 32 bits.
     const TFrame& Frame() const;
 
-    /// Counters.
+    /// Counters. This one: pictures presented.
     uint64_t Presents() const { return FPresents; }
     uint64_t IdleTurns() const { return FIdleTurns; } // idle turns PeekMessage granted
     uint64_t Messages() const { return FMessages; }   // messages PeekMessage returned

@@ -11,9 +11,11 @@
 
 namespace lumo {
 
+///@{
 /// The picture an empty frame stands for: nothing was presented yet, the screen is black.
 constexpr int32_t kBlankScreenWidth = kDisplayWidth;
 constexpr int32_t kBlankScreenHeight = kDisplayHeight;
+///@}
 /// Larger pictures do not fit the file's 32-bit sizes comfortably and are refused.
 constexpr int32_t kMaxScreenshotSide = 16384;
 

@@ -17,22 +17,26 @@ class EScriptError : public Exception {
     using Exception::Exception;
 };
 
+/// A command of the script language: clock, idle, key, keyup, paint, lose, regain.
 enum class TScriptOp : uint8_t { Clock, Idle, Key, KeyUp, Paint, Lose, Regain };
 
+/// One line of a script.
 struct TScriptCommand {
-    TScriptOp Op = TScriptOp::Idle;
+    TScriptOp Op = TScriptOp::Idle; ///< what the line does
     /// clock: the new tick count; idle: the number of turns; key, keyup: the virtual-key code.
     uint32_t Value = 0;
     /// Milliseconds the clock moves on before the turn or the message (idle: before each turn).
     uint32_t Ms = 0;
     /// 1-based line of the command in its file.
     uint32_t Line = 0;
+    /// Every field equal.
     bool operator==(const TScriptCommand&) const = default;
 };
 
+/// A parsed script.
 struct TScript {
-    std::string FileName;
-    std::vector<TScriptCommand> Commands;
+    std::string FileName;                 ///< where it came from, for messages
+    std::vector<TScriptCommand> Commands; ///< in file order, blank and comment lines left out
 };
 
 /// The clock step of an idle turn when the script gives none, and of an unscripted run.

@@ -16,21 +16,26 @@ constexpr uint32_t kHeadlessStartTicks = 100000;
 
 /// What a script has made of the display so far.
 struct TScriptState {
-    uint32_t Ticks = kHeadlessStartTicks;
-    uint32_t Epoch = 0; ///< changes with every lose
-    bool Available = true;
+    uint32_t Ticks = kHeadlessStartTicks; ///< the virtual clock in milliseconds
+    uint32_t Epoch = 0;                   ///< changes with every lose
+    bool Available = true;                ///< false between a lose and the next regain
 
+    /// Another program took the display: a new epoch, not available.
     void Lose() {
         ++Epoch;
         Available = false;
     }
+    /// The display is back.
     void Regain() { Available = true; }
 };
 
+/// What one step of the script gives the message loop.
 enum class TScriptTurn : uint8_t { Idle, Message, End };
 
+/// A script and how far it has been carried out.
 class TScriptPlayer {
 public:
+    /// A player at the script's first command.
     explicit TScriptPlayer(TScript script) : FScript(std::move(script)) {}
 
     /// Carries out the script up to the next idle turn or message: clock, lose and regain change

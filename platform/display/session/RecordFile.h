@@ -11,6 +11,7 @@
 namespace lumo {
 
 class TRecordFile {
+/// A recording's output file with its 64 KiB buffer.
 public:
     // Creates (or empties) the file. False with Error holding one line when it cannot.
     bool Open(const std::string& path, std::string& error);
@@ -23,6 +24,7 @@ public:
     // Adds text (a line is far shorter than the buffer); flushes first when it would not fit.
     void Append(std::string_view text);
     void AppendNumber(uint64_t value);
+    /// Adds value in decimal digits, as Append does.
     // Writes what the buffer holds. After a failed write (a full disk) the reason goes to
     // standard error once and the rest of the recording is dropped; the game goes on.
     void Flush();

@@ -22,6 +22,7 @@
 namespace lumo {
 
 class TRecordingDisplay final : public TForwardingDisplay {
+/// The recording wrapper around the display a session runs on.
 public:
     // Starts a recording of Inner into Path (created or emptied). Null with Error holding one
     // line when the file cannot be written.
@@ -33,14 +34,17 @@ public:
     // Writes everything recorded so far to the file; the recording may go on afterwards.
     void Finish();
     const TRecordFile& File() const { return *FFile; }
+    /// The file the script goes to, for its counters.
 
     // The clock as it was when the turn began.
     uint32_t TickCount() override { return FState.Ticks; }
     bool PeekMessage(TMsg& msg) override;
+    /// The inner display's next message, written to the script with its step.
     // The loss state as the script says it: it changes only at the turns where lose and regain
     // were written.
     uint32_t LossEpoch() override { return FState.Epoch; }
     bool DisplayAvailable() override { return FState.Available; }
+    /// Whether the display is there, as the script written so far says.
 
 private:
     TRecordingDisplay(IDisplayBackend& inner, std::unique_ptr<TRecordFile> file);

@@ -18,30 +18,38 @@ class IReplayClock {
 public:
     virtual ~IReplayClock() = default;
     virtual int64_t NowNs() = 0;
+    /// Now, in nanoseconds of a monotonic clock.
     virtual void SleepUntilNs(int64_t deadlineNs) = 0;
+    /// Sleeps until NowNs reaches deadlineNs (at once when it has).
 };
 // The monotonic clock of the system.
 IReplayClock& SystemReplayClock();
 
 class TReplayDisplay final : public TForwardingDisplay {
+/// The replaying wrapper around the window display.
 public:
     TReplayDisplay(IDisplayBackend& window, TScript script, bool paced,
+    /// Plays script in window, paced by clock when paced.
                    IReplayClock& clock = SystemReplayClock());
 
     uint32_t TickCount() override { return FState.Ticks; }
+    /// The script's virtual clock.
     // The script's next turn, at its time when paced. Reads the player's input first: a quit
     // ends the input at once, as the end of the script would.
     bool PeekMessage(TMsg& msg) override;
     // Returns at once: the script is the only source of messages.
     void WaitMessage() override {}
     bool InputEnded() override { return FEnded; }
+    /// True once the script has ended or the player quit.
     // Never waits for the refresh: the script's clock is the pace.
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool) override {
         FInner.Present(front, pitch, width, height, palette, false);
     }
     uint32_t LossEpoch() override { return FState.Epoch; }
+    /// The script's loss epoch: it changes at each lose.
     bool DisplayAvailable() override { return FState.Available; }
+    /// Whether the display is there, as the script says.
     // The time the dialog stays open is not the script's: the schedule moves on by it.
     void ShowErrorDialog(const std::string& message) override;
 
