@@ -1,54 +1,55 @@
 #pragma once
-// The system's calls under the player's files, in a POSIX form (FileCallsPosix.cpp) and a
-// Windows form (FileCallsWindows.cpp, the only place here with windows.h). Paths are UTF-8;
-// Reason is the system's own word for a failure.
+/// \file
+/// The system's calls under the player's files, in a POSIX form (FileCallsPosix.cpp) and a
+/// Windows form (FileCallsWindows.cpp, the only place here with windows.h). Paths are UTF-8;
+/// Reason is the system's own word for a failure.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace lumo {
 
-// Writes the first Limit of Size bytes to a new file of its own in Folder (named after Name),
-// flushed to the disk and closed; fails as a full disk would when Limit < Size. TempPath names
-// it; nothing is left behind on failure.
+/// Writes the first Limit of Size bytes to a new file of its own in Folder (named after Name),
+/// flushed to the disk and closed; fails as a full disk would when Limit < Size. TempPath names
+/// it; nothing is left behind on failure.
 bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, const uint8_t* Data,
                         size_t Size, size_t Limit, std::string& TempPath, std::string& Reason);
 
-// Puts From in the place of To in one step, replacing To, and makes the change last (the
-// folder's entry is flushed too, or Windows writes it through).
+/// Puts From in the place of To in one step, replacing To, and makes the change last (the
+/// folder's entry is flushed too, or Windows writes it through).
 bool MoveReplacing(const std::string& From, const std::string& To, std::string& Reason);
 
-enum class TMoveResult { Moved, NameTaken, Failed };
 /// How MoveWithoutReplacing ended: moved, To already there, or another failure (see Reason).
-// Renames From to To only when no file is called To; never replaces one.
+enum class TMoveResult { Moved, NameTaken, Failed };
+/// Renames From to To only when no file is called To; never replaces one.
 TMoveResult MoveWithoutReplacing(const std::string& From, const std::string& To,
                                  std::string& Reason);
 
-void RemoveFile(const std::string& Path);
 /// Removes the file Path if it is there; a failure is not reported.
+void RemoveFile(const std::string& Path);
 
-// Whether anything (a file, a folder, a dangling link) has the name Path.
+/// Whether anything (a file, a folder, a dangling link) has the name Path.
 bool PathExists(const std::string& Path);
 
-enum class TReadResult { Missing, Ok, Unreadable };
 /// How ReadSmallFile ended: no such file, read, or there but not readable (see Reason).
-// Up to Max bytes of the file Path into Bytes (more than Max: Max + 1 are read, so a caller sees
-// that it is too long).
+enum class TReadResult { Missing, Ok, Unreadable };
+/// Up to Max bytes of the file Path into Bytes (more than Max: Max + 1 are read, so a caller sees
+/// that it is too long).
 TReadResult ReadSmallFile(const std::string& Path, size_t Max, std::string& Bytes,
                           std::string& Reason);
 
-// An exclusive lock on the file Path (made when missing), waited for and held while the object
-// lives.
+/// An exclusive lock on the file Path (made when missing), waited for and held while the object
+/// lives.
 class TFileLock {
 public:
-    explicit TFileLock(const std::string& Path);
     /// Takes the lock, waiting for another holder to let go; Ok tells whether it was taken.
+    explicit TFileLock(const std::string& Path);
     ~TFileLock();
     TFileLock(const TFileLock&) = delete;
     TFileLock& operator=(const TFileLock&) = delete;
-    bool Ok() const { return FReason.empty(); }
     /// True when the lock is held.
-    // Why the lock could not be taken.
+    bool Ok() const { return FReason.empty(); }
+    /// Why the lock could not be taken.
     const std::string& Reason() const { return FReason; }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// Indexed PNG files (8 bits a pixel, the 256-entry palette as the file's colour table), written
-// by libpng: screenshots of the presented picture and the desktop icons.
+/// \file
+/// Indexed PNG files (8 bits a pixel, the 256-entry palette as the file's colour table), written
+/// by libpng: screenshots of the presented picture and the desktop icons.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,22 +11,22 @@
 
 namespace lumo {
 
-struct TIndexedPicture {
 /// An 8-bit picture to encode; the pixels and palette are borrowed.
-    const uint8_t* Pixels = nullptr; // Height rows of Pitch bytes, Width of them used
-    int32_t Width = 0;
-    int32_t Height = 0;
-    size_t Pitch = 0;
-    const PALETTEENTRY* Palette = nullptr; // 256 entries
-    // The palette index drawn fully transparent, or -1 for an opaque picture.
+struct TIndexedPicture {
+    const uint8_t* Pixels = nullptr;       ///< Height rows of Pitch bytes, Width of them used
+    int32_t Width = 0;                     ///< in pixels
+    int32_t Height = 0;                    ///< in rows
+    size_t Pitch = 0;                      ///< bytes from one row to the next
+    const PALETTEENTRY* Palette = nullptr; ///< 256 entries
+    /// The palette index drawn fully transparent, or -1 for an opaque picture.
     int32_t TransparentIndex = -1;
 };
 
-// Pictures larger than this on a side are refused (the encoder's buffers stay bounded).
+/// Pictures larger than this on a side are refused (the encoder's buffers stay bounded).
 constexpr int32_t kMaxPngSide = 16384;
 
-// The file's bytes. Raises EInvalidOperation for a picture without pixels or palette, with a
-// side below 1 or above kMaxPngSide or a pitch below its width, or when libpng refuses it.
+/// The file's bytes. Raises EInvalidOperation for a picture without pixels or palette, with a
+/// side below 1 or above kMaxPngSide or a pitch below its width, or when libpng refuses it.
 std::vector<uint8_t> EncodeIndexedPng(const TIndexedPicture& picture);
 
 } // namespace lumo

@@ -13,7 +13,7 @@
 #include "platform/display/headless/Frame.h"
 #include "platform/display/headless/Script.h"
 #include "platform/display/headless/ScriptPlayer.h"
-// The handle of the one window the headless display pretends to have.
+
 namespace lumo {
 
 /// The handle of the one window the headless display pretends to have.
@@ -80,16 +80,16 @@ public:
 
     /// Counters. This one: pictures presented.
     uint64_t Presents() const { return FPresents; }
-    uint64_t IdleTurns() const { return FIdleTurns; } // idle turns PeekMessage granted
-    uint64_t Messages() const { return FMessages; }   // messages PeekMessage returned
-    uint64_t Waits() const { return FWaits; }
-    uint64_t ErrorDialogs() const { return FErrorDialogs; }
-    const std::string& LastError() const { return FLastError; }
-    uint64_t Beeps() const { return FBeeps; }
-    uint64_t GdiFlips() const { return FGdiFlips; }
-    uint64_t EndExclusives() const { return FEndExclusives; }
-    bool Shown() const { return FShown; }
-    const std::string& Title() const { return FTitle; }
+    uint64_t IdleTurns() const { return FIdleTurns; }           ///< idle turns PeekMessage granted
+    uint64_t Messages() const { return FMessages; }             ///< messages PeekMessage returned
+    uint64_t Waits() const { return FWaits; }                   ///< WaitMessage calls
+    uint64_t ErrorDialogs() const { return FErrorDialogs; }     ///< error dialogs shown
+    const std::string& LastError() const { return FLastError; } ///< the last dialog's message
+    uint64_t Beeps() const { return FBeeps; }                   ///< Beep calls
+    uint64_t GdiFlips() const { return FGdiFlips; }             ///< FlipToGDISurface calls
+    uint64_t EndExclusives() const { return FEndExclusives; }   ///< EndExclusive calls
+    bool Shown() const { return FShown; }                       ///< ShowWindow was called
+    const std::string& Title() const { return FTitle; }         ///< the window title last set
     /// The line of the script command that PeekMessage last carried out (0 before the first).
     uint32_t ScriptLine() const { return FScript ? FScript->Line() : 0; }
 

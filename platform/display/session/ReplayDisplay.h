@@ -1,9 +1,10 @@
 #pragma once
-// A script played in the window: the script's virtual clock, loss state and input, as the
-// headless display gives them, and the window for the pictures. Paced, a turn comes when its
-// virtual time comes (counted from the first turn), so a recorded game is watched at the speed
-// it was played; unpaced it runs as fast as the window presents. The player's keys do nothing
-// but quit (Esc, F12, the window's close), and Alt+Enter stays the window's own.
+/// \file
+/// A script played in the window: the script's virtual clock, loss state and input, as the
+/// headless display gives them, and the window for the pictures. Paced, a turn comes when its
+/// virtual time comes (counted from the first turn), so a recorded game is watched at the speed
+/// it was played; unpaced it runs as fast as the window presents. The player's keys do nothing
+/// but quit (Esc, F12, the window's close), and Alt+Enter stays the window's own.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,44 +14,44 @@
 
 namespace lumo {
 
-// The real time a paced replay follows; tests give their own.
+/// The real time a paced replay follows; tests give their own.
 class IReplayClock {
 public:
     virtual ~IReplayClock() = default;
-    virtual int64_t NowNs() = 0;
     /// Now, in nanoseconds of a monotonic clock.
-    virtual void SleepUntilNs(int64_t deadlineNs) = 0;
+    virtual int64_t NowNs() = 0;
     /// Sleeps until NowNs reaches deadlineNs (at once when it has).
+    virtual void SleepUntilNs(int64_t deadlineNs) = 0;
 };
-// The monotonic clock of the system.
+/// The monotonic clock of the system.
 IReplayClock& SystemReplayClock();
 
-class TReplayDisplay final : public TForwardingDisplay {
 /// The replaying wrapper around the window display.
+class TReplayDisplay final : public TForwardingDisplay {
 public:
-    TReplayDisplay(IDisplayBackend& window, TScript script, bool paced,
     /// Plays script in window, paced by clock when paced.
+    TReplayDisplay(IDisplayBackend& window, TScript script, bool paced,
                    IReplayClock& clock = SystemReplayClock());
 
-    uint32_t TickCount() override { return FState.Ticks; }
     /// The script's virtual clock.
-    // The script's next turn, at its time when paced. Reads the player's input first: a quit
-    // ends the input at once, as the end of the script would.
+    uint32_t TickCount() override { return FState.Ticks; }
+    /// The script's next turn, at its time when paced. Reads the player's input first: a quit
+    /// ends the input at once, as the end of the script would.
     bool PeekMessage(TMsg& msg) override;
-    // Returns at once: the script is the only source of messages.
+    /// Returns at once: the script is the only source of messages.
     void WaitMessage() override {}
-    bool InputEnded() override { return FEnded; }
     /// True once the script has ended or the player quit.
-    // Never waits for the refresh: the script's clock is the pace.
+    bool InputEnded() override { return FEnded; }
+    /// Never waits for the refresh: the script's clock is the pace.
     void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                  const PALETTEENTRY* palette, bool) override {
         FInner.Present(front, pitch, width, height, palette, false);
     }
-    uint32_t LossEpoch() override { return FState.Epoch; }
     /// The script's loss epoch: it changes at each lose.
-    bool DisplayAvailable() override { return FState.Available; }
+    uint32_t LossEpoch() override { return FState.Epoch; }
     /// Whether the display is there, as the script says.
-    // The time the dialog stays open is not the script's: the schedule moves on by it.
+    bool DisplayAvailable() override { return FState.Available; }
+    /// The time the dialog stays open is not the script's: the schedule moves on by it.
     void ShowErrorDialog(const std::string& message) override;
 
     // The script line the last turn came from (0 before the first).
