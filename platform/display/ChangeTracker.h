@@ -16,6 +16,7 @@
 
 namespace lumo {
 
+/// The kept picture and its changed bands, one per backend.
 class TChangeTracker {
 public:
     /// Past this many bands, further changes widen the last one.
@@ -27,11 +28,12 @@ public:
     void Take(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
               const PALETTEENTRY* palette);
 
+    /// True once a picture has been taken in.
     bool HasPicture() const { return FHasPicture; }
-    const uint8_t* Pixels() const { return FPixels.data(); } // rows packed, Width bytes each
-    int32_t Width() const { return FWidth; }
-    int32_t Height() const { return FHeight; }
-    const PALETTEENTRY* Palette() const { return FPalette; }
+    const uint8_t* Pixels() const { return FPixels.data(); } ///< rows packed, Width bytes each
+    int32_t Width() const { return FWidth; }                 ///< the kept picture's width
+    int32_t Height() const { return FHeight; }               ///< the kept picture's height
+    const PALETTEENTRY* Palette() const { return FPalette; } ///< its 256 colours
     /// The kept picture as a backend hands it out (IDisplayBackend::PresentedPicture); false
     /// before the first.
     bool Presented(TPresentedPicture& picture) const;
@@ -39,6 +41,7 @@ public:
     /// Everything must be drawn anew: nothing drawn yet, a new palette or size, or the output
     /// lost what it showed.
     bool NeedFull() const { return FNeedFull; }
+    /// Makes the next drawing a full one, e.g. after the output lost what it showed.
     void RequireFull() { FNeedFull = true; }
     /// What changed since the output last showed the picture (nothing while NeedFull).
     std::span<const TSourceRect> Bands() const {

@@ -9,6 +9,7 @@
 
 namespace lumo {
 
+/// Bits per pixel of the one display mode.
 constexpr uint32_t kDisplayBpp = 8;
 
 /// The one mode offered: 640x480 with 8 bits a pixel.

@@ -6,6 +6,7 @@
 
 namespace lumo {
 
+/// The largest scale: 5120x3840 pixels of window.
 constexpr int32_t kMaxWindowScale = 8;
 
 } // namespace lumo
