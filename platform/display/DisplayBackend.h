@@ -10,64 +10,67 @@
 
 namespace lumo {
 
-using WPARAM = uintptr_t;
-using LPARAM = intptr_t;
+using WPARAM = uintptr_t; ///< a message's first parameter: for a key, its virtual-key code
+using LPARAM = intptr_t;  ///< a message's second parameter: for a key, its KEYMOD_* bits
 
 /// A message taken from the queue.
 struct TMsg {
-    HWND hwnd = 0;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-    DWORD time = 0;
+    HWND hwnd = 0;     ///< the window it is for
+    UINT message = 0;  ///< what it is: WM_*
+    WPARAM wParam = 0; ///< the first parameter
+    LPARAM lParam = 0; ///< the second parameter
+    DWORD time = 0;    ///< the tick count when it was taken
 };
 
-constexpr UINT WM_PAINT = 0x000F;
-constexpr UINT WM_CLOSE = 0x0010;
-constexpr UINT WM_QUIT = 0x0012;
-constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_ACTIVATEAPP = 0x001C;
+constexpr UINT WM_PAINT = 0x000F;       ///< the window must be drawn again
+constexpr UINT WM_CLOSE = 0x0010;       ///< the player closed the window
+constexpr UINT WM_QUIT = 0x0012;        ///< the application's own quit message
+constexpr UINT WM_KEYDOWN = 0x0100;     ///< a key went down
+constexpr UINT WM_KEYUP = 0x0101;       ///< a key went up
+constexpr UINT WM_ACTIVATEAPP = 0x001C; ///< foreground gained or lost; no backend sends it
 
 /// Virtual-key codes: a key message's wParam.
 constexpr WPARAM VK_RETURN = 13;
-constexpr WPARAM VK_ESCAPE = 27;
-constexpr WPARAM VK_SPACE = 32;
-constexpr WPARAM VK_LEFT = 37;
-constexpr WPARAM VK_UP = 38;
-constexpr WPARAM VK_RIGHT = 39;
-constexpr WPARAM VK_DOWN = 40;
-constexpr WPARAM VK_0 = 48; ///< '0' to '9' follow
-constexpr WPARAM VK_A = 65; ///< 'A' to 'Z' follow
-constexpr WPARAM VK_F12 = 123;
+constexpr WPARAM VK_ESCAPE = 27; ///< Esc
+constexpr WPARAM VK_SPACE = 32;  ///< the space bar
+constexpr WPARAM VK_LEFT = 37;   ///< the left arrow
+constexpr WPARAM VK_UP = 38;     ///< the up arrow
+constexpr WPARAM VK_RIGHT = 39;  ///< the right arrow
+constexpr WPARAM VK_DOWN = 40;   ///< the down arrow
+constexpr WPARAM VK_0 = 48;      ///< '0' to '9' follow
+constexpr WPARAM VK_A = 65;      ///< 'A' to 'Z' follow
+constexpr WPARAM VK_F12 = 123;   ///< F12; F1 to F11 come before it
 
+///@{
 /// The one display mode the system asks for: every backend shows pictures of this size.
 constexpr int32_t kDisplayWidth = 640;
 constexpr int32_t kDisplayHeight = 480;
+///@}
 
 /// Modifier bits carried in a key message's lParam (our own encoding): the form turns them into
 /// its shift state.
 constexpr LPARAM KEYMOD_SHIFT = 0x1;
-constexpr LPARAM KEYMOD_ALT = 0x2;
-constexpr LPARAM KEYMOD_CTRL = 0x4;
+constexpr LPARAM KEYMOD_ALT = 0x2;  ///< an Alt key is held
+constexpr LPARAM KEYMOD_CTRL = 0x4; ///< a Ctrl key is held
 
 /// The picture the last Present showed, before any scaling: 8-bit indices and their palette.
 /// Valid until the next Present.
 struct TPresentedPicture {
-    const uint8_t* Pixels = nullptr; ///< Height rows of Width bytes, without padding
-    int32_t Width = 0;
-    int32_t Height = 0;
+    const uint8_t* Pixels = nullptr;       ///< Height rows of Width bytes, without padding
+    int32_t Width = 0;                     ///< in pixels
+    int32_t Height = 0;                    ///< in rows
     const PALETTEENTRY* Palette = nullptr; ///< 256 entries
 };
 
 /// A small picture laid over the shown one for a while: a note to the player. Height rows of
 /// Width 0x00RRGGBB pixels, without padding.
 struct TOverlayImage {
-    const uint32_t* Pixels = nullptr;
-    int32_t Width = 0;
-    int32_t Height = 0;
+    const uint32_t* Pixels = nullptr; ///< the first row
+    int32_t Width = 0;                ///< in pixels
+    int32_t Height = 0;               ///< in rows
 };
 
+/// What the platform layers ask of the machine's display, clock and input.
 class IDisplayBackend {
 public:
     virtual ~IDisplayBackend() = default;
@@ -86,11 +89,14 @@ public:
 
     /// The form's window. Created on first use; the handle is never 0.
     virtual HWND CreateWindowHandle() = 0;
+    /// Shows the window when the form becomes visible; nothing by default.
     virtual void ShowWindow(HWND) {}
+    /// The form's caption as the window's title; nothing by default.
     virtual void SetWindowTitle(const std::string&) {}
 
     /// DirectDraw's requests to the display. Return 0 (DD_OK) or a failure result.
     virtual int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) = 0;
+    /// The mode DirectDraw asks for; a backend on a screen offers only 640x480 with 8 bits.
     virtual int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) = 0;
     /// Releasing DirectDraw ends exclusive mode and gives the display mode back.
     virtual void EndExclusive() {}
@@ -118,15 +124,19 @@ public:
     /// Surface loss: the epoch changes every time another program takes the display; surfaces
     /// created or restored in an older epoch are lost. Restores succeed only while available.
     virtual uint32_t LossEpoch() = 0;
+    /// False while another program has the display; a restore then fails.
     virtual bool DisplayAvailable() = 0;
 
     /// The modal error dialog (returns when OK is pressed) and the short beep.
     virtual void ShowErrorDialog(const std::string& message) = 0;
+    /// The short system beep; silent by default.
     virtual void Beep() {}
 };
 
 /// The backend the program runs on. Set once at start-up (and by tests).
 IDisplayBackend& CurrentDisplay();
+/// Makes backend the one CurrentDisplay returns (null: an inert in-memory one); the caller keeps
+/// it alive while it is current.
 void SetCurrentDisplay(IDisplayBackend* backend);
 
 } // namespace lumo
