@@ -6,8 +6,10 @@
 
 namespace lumo {
 
+/// Passes every call to Inner; a subclass overrides what it answers itself.
 class TForwardingDisplay : public IDisplayBackend {
 public:
+    /// Wraps inner, which must outlive the wrapper.
     explicit TForwardingDisplay(IDisplayBackend& inner) : FInner(inner) {}
 
     uint32_t TickCount() override { return FInner.TickCount(); }
@@ -41,7 +43,7 @@ public:
     void Beep() override { FInner.Beep(); }
 
 protected:
-    IDisplayBackend& FInner;
+    IDisplayBackend& FInner; ///< the display wrapped
 };
 
 } // namespace lumo

@@ -9,28 +9,30 @@
 
 namespace lumo {
 
+/// The test's display: every answer is a public field the test reads or sets.
 class TMemoryDisplay : public IDisplayBackend {
 public:
-    uint32_t Ticks = 100000;
-    std::deque<TMsg> Queue;
-    bool Ended = false;
-    int32_t CooperativeResult = 0;
-    int32_t DisplayModeResult = 0;
-    uint32_t Epoch = 0;
-    bool Available = true;
-    int Presents = 0;
-    int Beeps = 0;
-    int GdiFlips = 0;
-    std::vector<std::string> Dialogs;
-    std::vector<uint32_t> Frame; ///< the last presented picture, 0x00RRGGBB per pixel
-    int32_t FrameWidth = 0;
-    int32_t FrameHeight = 0;
+    uint32_t Ticks = 100000;          ///< what TickCount returns
+    std::deque<TMsg> Queue;           ///< what PeekMessage takes from, front first
+    bool Ended = false;               ///< input ends when set and Queue is empty
+    int32_t CooperativeResult = 0;    ///< what SetCooperativeLevel returns
+    int32_t DisplayModeResult = 0;    ///< what SetDisplayMode returns
+    uint32_t Epoch = 0;               ///< what LossEpoch returns
+    bool Available = true;            ///< what DisplayAvailable returns
+    int Presents = 0;                 ///< Present calls
+    int Beeps = 0;                    ///< Beep calls
+    int GdiFlips = 0;                 ///< FlipToGDISurface calls
+    std::vector<std::string> Dialogs; ///< every error dialog's message, in order
+    std::vector<uint32_t> Frame;      ///< the last presented picture, 0x00RRGGBB per pixel
+    int32_t FrameWidth = 0;           ///< Frame's width
+    int32_t FrameHeight = 0;          ///< Frame's height
 
     /// Another program takes the display: every surface is lost and restores fail until Regain.
     void Lose() {
         ++Epoch;
         Available = false;
     }
+    /// The display is back: Available again.
     void Regain() { Available = true; }
 
     uint32_t TickCount() override { return Ticks; }

@@ -9,6 +9,7 @@
 
 namespace lumo {
 
+/// The two ways: the window's surface, or the accelerated renderer.
 enum class TPresentPath { Surface, Gpu };
 
 /// Whether an OpenGL renderer string names a software rasteriser.

@@ -16,6 +16,7 @@
 
 namespace lumo {
 
+/// The SDL2 window backend.
 class TWindowDisplay final : public IDisplayBackend {
 public:
     /// Initialises SDL's video and creates the (still hidden) window. Null when there is no
@@ -49,10 +50,13 @@ public:
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override;
 
-    /// What the backend decided, for tests, benchmarks and diagnostics.
+    /// What the backend decided, for tests, benchmarks and diagnostics. This one: full screen now.
     bool Fullscreen() const;
+    /// Switches between full screen and the window, as Alt+Enter does.
     void ToggleFullscreen();
+    /// How frames reach the screen.
     TPresentPath Path() const;
+    /// Why that path was chosen, one line.
     const std::string& PathReason() const;
     int32_t RefreshRate() const; ///< Hz that the timer paces at
     bool PacedByVsync() const;   ///< true once presents have been seen to wait for vsync

@@ -7,6 +7,7 @@
 
 namespace lumo {
 
+/// The window backend's settings.
 struct TWindowOptions {
     /// Desktop full screen (the default) or a window; Alt+Enter toggles at any time.
     bool Fullscreen = true;
