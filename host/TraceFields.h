@@ -14,10 +14,13 @@ template <class T> void AppendNumber(std::string& Line, T Value) {
     Line.append(buffer, result.ptr);
 }
 
+/// What a form adds to a frame's trace line (TLumoform::TraceFields).
 class TTraceFields {
 public:
+    /// Fields go to the end of Line, which must outlive this object.
     explicit TTraceFields(std::string& Line) : FLine(Line) {}
 
+    /// Appends ,"Name":Value; Name is written as it is, unescaped.
     template <class T> void Add(const char* Name, T Value) {
         FLine += ",\"";
         FLine += Name;
