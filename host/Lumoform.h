@@ -36,6 +36,7 @@ protected:
     virtual ~IFrameObserver() = default;
 };
 
+/// The form a game derives from: its sprites are components it owns, its art one image file.
 class TLumoform : public TForm {
     LUMO_CLASS_INFO
 public:
