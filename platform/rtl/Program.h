@@ -7,6 +7,7 @@
 
 namespace lumo {
 
+/// The running program's facts; a layer below the game reads them instead of naming it.
 struct TProgramFacts {
     /// The name in every message ("NAME: error: ...") and of the program's folders.
     std::string Name = "program";
@@ -25,16 +26,20 @@ struct TProgramFacts {
 
 /// Replaces the facts; call once, at the start of main.
 void SetProgramFacts(const TProgramFacts& Facts);
+/// The facts set last; the defaults (every name "program") before SetProgramFacts.
 const TProgramFacts& ProgramFacts();
 
+/// What a report is: something failed, or something is off but the program goes on.
 enum class TReportKind { Error, Warning };
 
 /// Tells the player on standard error, one line: "NAME: error: MESSAGE" or "NAME: warning:
 /// MESSAGE". The one way the program reports what went wrong outside the game's own dialogs.
 void Report(TReportKind Kind, const std::string& Message);
+/// "NAME: error: MESSAGE" on standard error.
 inline void ReportError(const std::string& Message) {
     Report(TReportKind::Error, Message);
 }
+/// "NAME: warning: MESSAGE" on standard error.
 inline void ReportWarning(const std::string& Message) {
     Report(TReportKind::Warning, Message);
 }
