@@ -3,8 +3,9 @@
 # (scripts/web.sh) and its tests in headless Chromium come along unless LUMO_SKIP_WEB=1.
 set -eu
 cd "$(dirname "$0")/.."
-# The window tests run the game on a private X server under real window managers.
-LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity" sh scripts/build.sh
+# The window tests run the game on a private X server under real window managers; doxygen builds
+# the API reference that api_reference checks.
+LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity doxygen" sh scripts/build.sh
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
 if [ "${LUMO_SKIP_WEB:-}" = 1 ]; then
     cd "$BUILD_DIR"
