@@ -56,7 +56,7 @@ public:
     virtual double GetAccelerationY();
     /// Sets the vertical acceleration, stored 16.16 (ToFixed).
     virtual void SetAccelerationY(double Value);
-    /// Shows or hides the sprite: a hidden one is neither drawn nor animated.
+    /// Shows or hides the sprite: a hidden one is not drawn and picks no cell, but still moves.
     virtual void SetVisible(bool Value);
     /// The cell to draw at Ticks: AnimationStart, or when AnimationStart < AnimationStop the
     /// cycle through them, one every AnimationInterval ms since TimeCount, shifted by

@@ -50,8 +50,8 @@ enum class TPropKind { Integer, Float, Boolean, String, Event, Object, Set, Bina
 struct TPropInfo {
     const char* Name; ///< as written in a form definition, matched without case
     TPropKind Kind;   ///< the values it accepts
-    bool HasDefault;  ///< whether Default is the value a new object has
-    int64_t Default;  ///< the value a new object has, when HasDefault
+    bool HasDefault;  ///< whether the property declares a default
+    int64_t Default;  ///< the declared default, when HasDefault
     ///@{
     /// The declared range of an Integer property.
     int64_t Min, Max;
