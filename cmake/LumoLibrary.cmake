@@ -38,5 +38,8 @@ function(lumo_test name)
     lumo_target_options(${name})
     # A test that hangs (say, a window manager that never maps a window) fails after five
     # minutes instead of holding up the whole run.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
+    # Listing a program's tests is bounded too, but not by the default five seconds: under Wine
+    # on a busy machine a listing that printed everything may take longer to end.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES TIMEOUT 300)
 endfunction()
