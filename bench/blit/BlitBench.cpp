@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/directdraw/DirectDraw.h"
-#include "platform/display/MemoryDisplay.h"
 #include "platform/gdi/DeviceContext.h"
+#include "tests/support/MemoryDisplay.h"
 
 using namespace lumo;
 

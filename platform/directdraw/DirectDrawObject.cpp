@@ -60,9 +60,8 @@ HRESULT TDirectDraw::DoSetCooperativeLevel(HWND hwnd, DWORD flags) {
     const bool exclusive = flags == kExclusiveFullScreen;
     if (!(exclusive && hwnd != 0) && flags != DDSCL_NORMAL)
         return DDERR_INVALIDPARAMS;
-    const HRESULT hr = CurrentDisplay().SetCooperativeLevel(hwnd, flags);
-    if (hr != DD_OK)
-        return hr;
+    if (!CurrentDisplay().TakeScreen(hwnd, exclusive))
+        return DDERR_GENERIC;
     FShared->Exclusive = exclusive;
     return DD_OK;
 }
@@ -74,11 +73,11 @@ HRESULT TDirectDraw::SetDisplayMode(DWORD width, DWORD height, DWORD bpp) {
 HRESULT TDirectDraw::DoSetDisplayMode(DWORD width, DWORD height, DWORD bpp) {
     if (!FShared->Exclusive)
         return DDERR_NOEXCLUSIVEMODE;
-    if (bpp != 8 || ddpixels::PitchFor(width, height) == 0)
+    // Surfaces hold 8-bit indices only, and no larger than a surface can be; which sizes a
+    // display shows is its own to say.
+    if (bpp != 8 || ddpixels::PitchFor(width, height) == 0 ||
+        !CurrentDisplay().SetScreenSize(width, height))
         return DDERR_INVALIDMODE;
-    const HRESULT hr = CurrentDisplay().SetDisplayMode(width, height, bpp);
-    if (hr != DD_OK)
-        return hr;
     FModeSet = true;
     FShared->ModeWidth = static_cast<int32_t>(width);
     FShared->ModeHeight = static_cast<int32_t>(height);

@@ -1,8 +1,9 @@
 #pragma once
 /// \file
 /// The display backend: what the DirectDraw driver, the application's message loop and the
-/// dialogs need of the machine. Two implementations: the SDL2 window and the headless display
-/// (plus a plain in-memory one for unit tests). The host never knows which one runs.
+/// dialogs need of the machine, in the display's own terms (a screen to take, a picture size to
+/// show, pictures of 8-bit indices). Implementations: the SDL2 window, the headless display and
+/// the page's canvas (tests have an in-memory one). The host never knows which one runs.
 #include <cstdint>
 #include <string>
 
@@ -46,6 +47,9 @@ constexpr WPARAM VK_F12 = 123;   ///< F12; F1 to F11 come before it
 constexpr int32_t kDisplayWidth = 640;
 constexpr int32_t kDisplayHeight = 480;
 ///@}
+/// A picture with a longer side is no display picture but a fault of the caller: no surface is
+/// that large.
+constexpr int32_t kMaxPictureSide = 16384;
 
 /// Modifier bits carried in a key message's lParam (our own encoding): the form turns them into
 /// its shift state.
@@ -94,16 +98,28 @@ public:
     /// The form's caption as the window's title; nothing by default.
     virtual void SetWindowTitle(const std::string&) {}
 
-    /// DirectDraw's requests to the display. Return 0 (DD_OK) or a failure result.
-    virtual int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) = 0;
-    /// The mode DirectDraw asks for; a backend on a screen offers only 640x480 with 8 bits.
-    virtual int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) = 0;
-    /// Releasing DirectDraw ends exclusive mode and gives the display mode back.
+    /// The program takes the screen for Window: the whole of it when Exclusive, else it shares
+    /// the desktop. False when the display cannot be had; true by default.
+    virtual bool TakeScreen(HWND window, bool exclusive) {
+        (void)window;
+        (void)exclusive;
+        return true;
+    }
+    /// The program's pictures will be Width x Height: false when the display does not show
+    /// pictures of that size. By default the display is a screen, which shows the one display
+    /// mode; a display without one may take any size.
+    virtual bool SetScreenSize(uint32_t width, uint32_t height) {
+        return width == static_cast<uint32_t>(kDisplayWidth) &&
+               height == static_cast<uint32_t>(kDisplayHeight);
+    }
+    /// The program gives the screen back: its exclusive use and the screen size end.
     virtual void EndExclusive() {}
-    /// A flip made Front the visible picture: show it (through Palette, 256 entries) and, with
-    /// wait set, return only when the next flip may come (pacing at the display's refresh).
-    virtual void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                         const PALETTEENTRY* palette, bool wait) = 0;
+    /// A flip made Front the visible picture: shows it (through Palette, 256 entries) and, with
+    /// wait set, returns only when the next flip may come (pacing at the display's refresh).
+    /// Raises EInvalidOperation for a picture that cannot be read: no pixels or palette, a side
+    /// below 1 or above kMaxPictureSide, a pitch below the width.
+    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                 const PALETTEENTRY* palette, bool wait);
     /// The window system's surface becomes visible (before a dialog); the picture stays as it is.
     virtual void FlipToGDISurface() {}
     /// The last picture shown (for screenshots); false before the first Present.
@@ -131,12 +147,18 @@ public:
     virtual void ShowErrorDialog(const std::string& message) = 0;
     /// The short system beep; silent by default.
     virtual void Beep() {}
+
+protected:
+    /// Present's work, given only pictures that can be read.
+    virtual void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                             const PALETTEENTRY* palette, bool wait) = 0;
 };
 
 /// The backend the program runs on. Set once at start-up (and by tests).
 IDisplayBackend& CurrentDisplay();
-/// Makes backend the one CurrentDisplay returns (null: an inert in-memory one); the caller keeps
-/// it alive while it is current.
+/// Makes backend the one CurrentDisplay returns; the caller keeps it alive while it is current.
+/// Before the first call and after a null one, CurrentDisplay is a display that is nowhere: it
+/// accepts every request and shows nothing, and no input will ever come.
 void SetCurrentDisplay(IDisplayBackend* backend);
 
 } // namespace lumo

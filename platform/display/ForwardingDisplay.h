@@ -19,17 +19,13 @@ public:
     HWND CreateWindowHandle() override { return FInner.CreateWindowHandle(); }
     void ShowWindow(HWND hwnd) override { FInner.ShowWindow(hwnd); }
     void SetWindowTitle(const std::string& title) override { FInner.SetWindowTitle(title); }
-    int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) override {
-        return FInner.SetCooperativeLevel(hwnd, flags);
+    bool TakeScreen(HWND window, bool exclusive) override {
+        return FInner.TakeScreen(window, exclusive);
     }
-    int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override {
-        return FInner.SetDisplayMode(width, height, bpp);
+    bool SetScreenSize(uint32_t width, uint32_t height) override {
+        return FInner.SetScreenSize(width, height);
     }
     void EndExclusive() override { FInner.EndExclusive(); }
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override {
-        FInner.Present(front, pitch, width, height, palette, wait);
-    }
     void FlipToGDISurface() override { FInner.FlipToGDISurface(); }
     bool PresentedPicture(TPresentedPicture& picture) override {
         return FInner.PresentedPicture(picture);
@@ -43,6 +39,11 @@ public:
     void Beep() override { FInner.Beep(); }
 
 protected:
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool wait) override {
+        FInner.Present(front, pitch, width, height, palette, wait);
+    }
+
     IDisplayBackend& FInner; ///< the display wrapped
 };
 

@@ -28,17 +28,17 @@ TEST_F(CreationTest, DisplaySetUpForwardsToTheBackendAndChecksTheOrder) {
     EXPECT_DD(DDERR_NOEXCLUSIVEMODE, dd->SetDisplayMode(640, 480, 8));
     EXPECT_DD(DDERR_INVALIDPARAMS, dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE));
     EXPECT_DD(DDERR_INVALIDPARAMS, dd->SetCooperativeLevel(0, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN));
-    Display.CooperativeResult = DDERR_GENERIC;
+    Display.ScreenRefused = true;
     EXPECT_DD(DDERR_GENERIC, dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN));
     EXPECT_DD(DDERR_NOEXCLUSIVEMODE, dd->SetDisplayMode(640, 480, 8));
-    Display.CooperativeResult = DD_OK;
+    Display.ScreenRefused = false;
     EXPECT_DD(DD_OK, dd->SetCooperativeLevel(1, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN));
     EXPECT_DD(DDERR_INVALIDMODE, dd->SetDisplayMode(640, 480, 16));
     EXPECT_DD(DDERR_INVALIDMODE, dd->SetDisplayMode(0, 480, 8));
     EXPECT_DD(DDERR_INVALIDMODE, dd->SetDisplayMode(16385, 480, 8));
-    Display.DisplayModeResult = DDERR_INVALIDMODE;
+    Display.SizeRefused = true;
     EXPECT_DD(DDERR_INVALIDMODE, dd->SetDisplayMode(640, 480, 8));
-    Display.DisplayModeResult = DD_OK;
+    Display.SizeRefused = false;
     // The primary takes the size of the mode.
     EXPECT_DD(DD_OK, dd->SetDisplayMode(320, 200, 8));
     IDirectDrawSurface* primary = MakePrimary(dd);
@@ -52,6 +52,84 @@ TEST_F(CreationTest, DisplaySetUpForwardsToTheBackendAndChecksTheOrder) {
     EXPECT_EQ(1, Display.GdiFlips);
     EXPECT_EQ(0u, dd->Release());
     EXPECT_EQ(1, Display.EndExclusives);
+}
+
+// The display answers in its own terms (the screen had or not, the size shown or not); the driver
+// checks the flags and the mode itself, asks the display only what is left, and turns its answer
+// into the result code.
+TEST_F(CreationTest, TheDisplaysAnswersBecomeResultCodes) {
+    constexpr DWORD kExclusive = DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN;
+    const struct {
+        const char* Name;
+        DWORD Flags;
+        HWND Window;
+        bool Refused;
+        HRESULT Want;
+        bool Asked;
+        bool Exclusive; // what the display was asked for, when asked
+    } levels[] = {
+        {"exclusive", kExclusive, 1, false, DD_OK, true, true},
+        {"exclusive, refused", kExclusive, 1, true, DDERR_GENERIC, true, true},
+        {"normal", DDSCL_NORMAL, 0, false, DD_OK, true, false},
+        {"normal, refused", DDSCL_NORMAL, 1, true, DDERR_GENERIC, true, false},
+        {"exclusive without full screen", DDSCL_EXCLUSIVE, 1, false, DDERR_INVALIDPARAMS, false,
+         false},
+        {"full screen without exclusive", DDSCL_FULLSCREEN, 1, false, DDERR_INVALIDPARAMS, false,
+         false},
+        {"exclusive without a window", kExclusive, 0, false, DDERR_INVALIDPARAMS, false, false},
+        {"normal and exclusive", kExclusive | DDSCL_NORMAL, 1, false, DDERR_INVALIDPARAMS, false,
+         false},
+        {"no flags", 0, 1, false, DDERR_INVALIDPARAMS, false, false},
+    };
+    for (const auto& c : levels) {
+        SCOPED_TRACE(c.Name);
+        IDirectDraw* dd = nullptr;
+        ASSERT_DD(DD_OK, DirectDrawCreate(nullptr, &dd, nullptr));
+        Display.ScreenAsks = 0;
+        Display.ScreenRefused = c.Refused;
+        EXPECT_DD(c.Want, dd->SetCooperativeLevel(c.Window, c.Flags));
+        EXPECT_EQ(c.Asked ? 1 : 0, Display.ScreenAsks);
+        if (c.Asked) {
+            EXPECT_EQ(c.Window, Display.AskedWindow);
+            EXPECT_EQ(c.Exclusive, Display.AskedExclusive);
+        }
+        // The mode follows only what was granted.
+        EXPECT_DD(c.Want == DD_OK && c.Exclusive ? DD_OK : DDERR_NOEXCLUSIVEMODE,
+                  dd->SetDisplayMode(640, 480, 8));
+        dd->Release();
+    }
+    Display.ScreenRefused = false;
+
+    const struct {
+        DWORD Width;
+        DWORD Height;
+        DWORD Bpp;
+        bool Refused;
+        HRESULT Want;
+        bool Asked;
+    } modes[] = {
+        {640, 480, 8, false, DD_OK, true},
+        {640, 480, 8, true, DDERR_INVALIDMODE, true},
+        {320, 200, 8, false, DD_OK, true}, // the size is the display's to refuse
+        {320, 200, 8, true, DDERR_INVALIDMODE, true},
+        {640, 480, 16, false, DDERR_INVALIDMODE, false},
+        {640, 480, 0, false, DDERR_INVALIDMODE, false},
+        {0, 480, 8, false, DDERR_INVALIDMODE, false},
+        {640, 0, 8, false, DDERR_INVALIDMODE, false},
+        {16385, 480, 8, false, DDERR_INVALIDMODE, false},
+        {640, 0xFFFFFFFFu, 8, false, DDERR_INVALIDMODE, false},
+    };
+    IDirectDraw* dd = MakeDirectDraw();
+    for (const auto& c : modes) {
+        SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height << "x" << c.Bpp
+                                        << (c.Refused ? " refused" : ""));
+        Display.SizeAsks = 0;
+        Display.SizeRefused = c.Refused;
+        EXPECT_DD(c.Want, dd->SetDisplayMode(c.Width, c.Height, c.Bpp));
+        EXPECT_EQ(c.Asked ? 1 : 0, Display.SizeAsks);
+    }
+    Display.SizeRefused = false;
+    dd->Release();
 }
 
 TEST_F(CreationTest, ReleasingAnObjectThatNeverTookTheDisplayLeavesItAlone) {

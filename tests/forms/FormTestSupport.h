@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/MemoryDisplay.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
+#include "tests/support/MemoryDisplay.h"
 #include "tests/support/ScopedApplication.h"
 
 namespace lumo {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/Form1.h"
-#include "platform/display/MemoryDisplay.h"
 #include "platform/forms/Application.h"
+#include "tests/support/MemoryDisplay.h"
 #include "tests/support/ScopedApplication.h"
 #include "tests/support/Surfaces.h"
 

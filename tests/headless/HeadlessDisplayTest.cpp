@@ -138,12 +138,15 @@ TEST(HeadlessDisplay, SetUpSucceedsUnlessAHookSaysOtherwise) {
     const HWND w = d.CreateWindowHandle();
     EXPECT_NE(w, 0u);
     EXPECT_EQ(d.CreateWindowHandle(), w);
-    EXPECT_EQ(d.SetCooperativeLevel(w, 0x13), 0);
-    EXPECT_EQ(d.SetDisplayMode(640, 480, 8), 0);
-    d.SetCooperativeLevelResult(-5);
-    d.SetDisplayModeResult(-7);
-    EXPECT_EQ(d.SetCooperativeLevel(w, 0x13), -5);
-    EXPECT_EQ(d.SetDisplayMode(640, 480, 8), -7);
+    EXPECT_TRUE(d.TakeScreen(w, true));
+    // Without a screen, pictures of any size are kept.
+    EXPECT_TRUE(d.SetScreenSize(640, 480));
+    EXPECT_TRUE(d.SetScreenSize(320, 200));
+    d.RefuseScreen(true);
+    EXPECT_FALSE(d.TakeScreen(w, true));
+    EXPECT_TRUE(d.SetScreenSize(640, 480));
+    d.RefuseScreenSize(true);
+    EXPECT_FALSE(d.SetScreenSize(640, 480));
     d.EndExclusive();
     d.FlipToGDISurface();
     d.FlipToGDISurface();
@@ -225,6 +228,12 @@ TEST_F(HeadlessPresent, RefusesAPictureItCannotRead) {
     EXPECT_THROW(d.Present(Pixels.data(), Pitch, 0, H, Palette, false), EInvalidOperation);
     EXPECT_THROW(d.Present(Pixels.data(), Pitch, W, -1, Palette, false), EInvalidOperation);
     EXPECT_THROW(d.Present(Pixels.data(), W - 1, W, H, Palette, false), EInvalidOperation);
+    // No surface is that large: refused before a byte is read.
+    EXPECT_THROW(
+        d.Present(Pixels.data(), kMaxPictureSide + 1, kMaxPictureSide + 1, 1, Palette, false),
+        EInvalidOperation);
+    EXPECT_THROW(d.Present(Pixels.data(), Pitch, W, kMaxPictureSide + 1, Palette, false),
+                 EInvalidOperation);
     EXPECT_EQ(d.Presents(), 0u);
     EXPECT_TRUE(d.Frame().Empty());
 }

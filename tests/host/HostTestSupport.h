@@ -13,8 +13,8 @@
 
 #include "host/Lumoform.h"
 #include "platform/directdraw/DirectDrawFaults.h"
-#include "platform/display/MemoryDisplay.h"
 #include "platform/forms/Application.h"
+#include "tests/support/MemoryDisplay.h"
 #include "tests/support/ScopedApplication.h"
 #include "tests/support/Surfaces.h"
 

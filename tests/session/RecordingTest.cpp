@@ -4,10 +4,10 @@
 
 #include <thread>
 
-#include "platform/display/MemoryDisplay.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/session/RecordingDisplay.h"
 #include "tests/session/SessionTestSupport.h"
+#include "tests/support/MemoryDisplay.h"
 
 namespace lumo {
 

@@ -2,10 +2,10 @@
 // the time the script's clock says, and the player can only quit.
 #include <gtest/gtest.h>
 
-#include "platform/display/MemoryDisplay.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/session/ReplayDisplay.h"
 #include "tests/session/SessionTestSupport.h"
+#include "tests/support/MemoryDisplay.h"
 
 namespace lumo {
 
@@ -34,14 +34,16 @@ public:
     TFakeClock* Clock = nullptr;
     int64_t DialogNs = 0;
     std::vector<bool> PresentWaits; // the wait-for-refresh flag of every present, in order
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override {
-        PresentWaits.push_back(wait);
-        TMemoryDisplay::Present(front, pitch, width, height, palette, wait);
-    }
     void ShowErrorDialog(const std::string& message) override {
         TMemoryDisplay::ShowErrorDialog(message);
         Clock->Now += DialogNs;
+    }
+
+protected:
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool wait) override {
+        PresentWaits.push_back(wait);
+        TMemoryDisplay::ShowPicture(front, pitch, width, height, palette, wait);
     }
 };
 

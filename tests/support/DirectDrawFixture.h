@@ -9,8 +9,8 @@
 
 #include "platform/directdraw/DirectDraw.h"
 #include "platform/directdraw/DirectDrawFaults.h"
-#include "platform/display/MemoryDisplay.h"
 #include "platform/gdi/DeviceContext.h"
+#include "tests/support/MemoryDisplay.h"
 #include "tests/support/Surfaces.h"
 
 namespace lumo {
@@ -19,11 +19,27 @@ class TRecordingDisplay : public TMemoryDisplay {
 public:
     int EndExclusives = 0;
     bool LastWait = false;
+    int ScreenAsks = 0;          // TakeScreen calls
+    HWND AskedWindow = 0;        // the last TakeScreen's window
+    bool AskedExclusive = false; // whether the last TakeScreen asked for the whole screen
+    int SizeAsks = 0;            // SetScreenSize calls
     void EndExclusive() override { ++EndExclusives; }
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override {
+    bool TakeScreen(HWND window, bool exclusive) override {
+        ++ScreenAsks;
+        AskedWindow = window;
+        AskedExclusive = exclusive;
+        return TMemoryDisplay::TakeScreen(window, exclusive);
+    }
+    bool SetScreenSize(uint32_t width, uint32_t height) override {
+        ++SizeAsks;
+        return TMemoryDisplay::SetScreenSize(width, height);
+    }
+
+protected:
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool wait) override {
         LastWait = wait;
-        TMemoryDisplay::Present(front, pitch, width, height, palette, wait);
+        TMemoryDisplay::ShowPicture(front, pitch, width, height, palette, wait);
     }
 };
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/ScreenNote.h"
-#include "platform/display/MemoryDisplay.h"
 #include "platform/graphics/GlyphCache.h"
+#include "tests/support/MemoryDisplay.h"
 
 namespace lumo {
 

@@ -471,11 +471,11 @@ TEST_F(WindowDisplayTest, WaitMessageSleepsUntilAnEventAndKeepsIt) {
 TEST_F(WindowDisplayTest, OffersOnlyTheGamesModeAndRefusesUnreadablePictures) {
     auto d = OpenDisplay(false);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->SetCooperativeLevel(d->CreateWindowHandle(), 0x11), 0);
-    EXPECT_EQ(d->SetDisplayMode(640, 480, 8), 0);
-    EXPECT_NE(d->SetDisplayMode(800, 600, 8), 0);
-    EXPECT_NE(d->SetDisplayMode(640, 480, 16), 0);
-    EXPECT_NE(d->SetDisplayMode(0, 0, 0), 0);
+    EXPECT_TRUE(d->TakeScreen(d->CreateWindowHandle(), true));
+    EXPECT_TRUE(d->SetScreenSize(640, 480));
+    EXPECT_FALSE(d->SetScreenSize(800, 600));
+    EXPECT_FALSE(d->SetScreenSize(480, 640));
+    EXPECT_FALSE(d->SetScreenSize(0, 0));
 
     const TTestPicture pic;
     EXPECT_THROW(d->Present(nullptr, 640, 640, 480, pic.Palette, false), EInvalidOperation);

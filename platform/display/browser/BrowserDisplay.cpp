@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/directdraw/DirectDraw.h"
 #include "platform/display/PaletteLut.h"
-#include "platform/display/ScreenMode.h"
 #include "platform/display/browser/BrowserKeys.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -171,7 +169,7 @@ EM_JS(void, LumoBeep, (), {
 namespace {
 
 // A page's memory is small: 4096x4096 is 80 MB of indices and canvas pixels already.
-constexpr int32_t kMaxPictureSide = 4096;
+constexpr int32_t kMaxPageSide = 4096;
 
 // Canvas pixels are the bytes R, G, B, A: on little-endian wasm that is red in the low byte.
 constexpr TChannelLayout kCanvasLayout{0, 8, 16, 0xFF000000u};
@@ -359,18 +357,10 @@ void TBrowserDisplay::WaitMessage() {
         NextFrame();
 }
 
-int32_t TBrowserDisplay::SetCooperativeLevel(HWND, uint32_t) {
-    return DD_OK;
-}
-
-int32_t TBrowserDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
-    return ScreenModeOffered(width, height, bpp) ? DD_OK : DDERR_INVALIDMODE;
-}
-
-void TBrowserDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                              const PALETTEENTRY* palette, bool wait) {
-    if (!PictureReadable(front, pitch, width, height, palette, kMaxPictureSide))
-        throw EInvalidOperation("Present: the picture cannot be read");
+void TBrowserDisplay::ShowPicture(const uint8_t* front, int32_t pitch, int32_t width,
+                                  int32_t height, const PALETTEENTRY* palette, bool wait) {
+    if (width > kMaxPageSide || height > kMaxPageSide)
+        throw EInvalidOperation("Present: the picture is larger than the page holds");
     FPicture.Take(front, pitch, width, height, palette);
     FRgba.resize(static_cast<size_t>(width) *
                  static_cast<size_t>(height)); // allocates only when the size changes

@@ -29,12 +29,6 @@ public:
     // Yields to the browser until a message waits.
     void WaitMessage() override;
     HWND CreateWindowHandle() override { return kHandle; }
-    int32_t SetCooperativeLevel(HWND, uint32_t) override;
-    int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override;
-    // Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
-    // below 1 or above 4096, a pitch below the width).
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override;
     bool PresentedPicture(TPresentedPicture& picture) override;
     uint32_t LossEpoch() override { return FEpoch; }
     bool DisplayAvailable() override { return FAvailable; }
@@ -47,6 +41,11 @@ public:
     void Tap();
     void Visibility(bool hidden);
     bool DialogOpen() const { return FDialogOpen; }
+
+protected:
+    // Raises EInvalidOperation for a picture with a side above 4096, more than the page holds.
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool wait) override;
 
 private:
     TBrowserDisplay() = default;

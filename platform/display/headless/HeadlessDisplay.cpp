@@ -37,10 +37,8 @@ void THeadlessDisplay::Lose() {
     FState.Lose();
 }
 
-void THeadlessDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                               const PALETTEENTRY* palette, bool) {
-    if (front == nullptr || palette == nullptr || width <= 0 || height <= 0 || pitch < width)
-        throw EInvalidOperation("Present: the picture cannot be read");
+void THeadlessDisplay::ShowPicture(const uint8_t* front, int32_t pitch, int32_t width,
+                                   int32_t height, const PALETTEENTRY* palette, bool) {
     if (width != FWidth || height != FHeight) {
         FIndices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         FWidth = width;

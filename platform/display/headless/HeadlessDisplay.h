@@ -43,14 +43,10 @@ public:
     HWND CreateWindowHandle() override { return kHeadlessWindow; }
     void ShowWindow(HWND) override { FShown = true; }
     void SetWindowTitle(const std::string& title) override { FTitle = title; }
-    int32_t SetCooperativeLevel(HWND, uint32_t) override { return FCooperativeResult; }
-    int32_t SetDisplayMode(uint32_t, uint32_t, uint32_t) override { return FDisplayModeResult; }
+    bool TakeScreen(HWND, bool) override { return !FScreenRefused; }
+    /// Without a screen, any size: the pictures are kept as they come.
+    bool SetScreenSize(uint32_t, uint32_t) override { return !FSizeRefused; }
     void EndExclusive() override { ++FEndExclusives; }
-    /// Keeps the picture's indices and palette for Frame() and PresentedPicture(); never waits.
-    /// Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
-    /// below 1, a pitch below the width).
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override;
     void FlipToGDISurface() override { ++FGdiFlips; }
     bool PresentedPicture(TPresentedPicture& picture) override;
     uint32_t LossEpoch() override { return FState.Epoch; }
@@ -67,9 +63,9 @@ public:
     void SetTicks(uint32_t ticks) { FState.Ticks = ticks; }
 
     ///@{
-    /// Test hooks: the results that SetCooperativeLevel and SetDisplayMode give (0 succeeds).
-    void SetCooperativeLevelResult(int32_t result) { FCooperativeResult = result; }
-    void SetDisplayModeResult(int32_t result) { FDisplayModeResult = result; }
+    /// Test hooks: TakeScreen and SetScreenSize answer false while refused.
+    void RefuseScreen(bool refused) { FScreenRefused = refused; }
+    void RefuseScreenSize(bool refused) { FSizeRefused = refused; }
     ///@}
     /// Where the error dialog writes (standard error unless a test redirects it).
     void SetErrorOutput(std::ostream& out) { FErrorOut = &out; }
@@ -93,12 +89,17 @@ public:
     /// The line of the script command that PeekMessage last carried out (0 before the first).
     uint32_t ScriptLine() const { return FScript ? FScript->Line() : 0; }
 
+protected:
+    /// Keeps the picture's indices and palette for Frame() and PresentedPicture(); never waits.
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool wait) override;
+
 private:
     std::optional<TScriptPlayer> FScript;
     bool FEnded = false;
     TScriptState FState;
-    int32_t FCooperativeResult = 0;
-    int32_t FDisplayModeResult = 0;
+    bool FScreenRefused = false;
+    bool FSizeRefused = false;
     std::ostream* FErrorOut;
 
     int32_t FWidth = 0;

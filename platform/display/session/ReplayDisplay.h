@@ -42,11 +42,6 @@ public:
     void WaitMessage() override {}
     /// True once the script has ended or the player quit.
     bool InputEnded() override { return FEnded; }
-    /// Never waits for the refresh: the script's clock is the pace.
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool) override {
-        FInner.Present(front, pitch, width, height, palette, false);
-    }
     /// The script's loss epoch: it changes at each lose.
     uint32_t LossEpoch() override { return FState.Epoch; }
     /// Whether the display is there, as the script says.
@@ -55,6 +50,13 @@ public:
     void ShowErrorDialog(const std::string& message) override;
 
     // The script line the last turn came from (0 before the first).
+
+protected:
+    /// Never waits for the refresh: the script's clock is the pace.
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool) override {
+        FInner.Present(front, pitch, width, height, palette, false);
+    }
 
 private:
     // Takes every message the window has; true when the player asked to quit.

@@ -8,9 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/directdraw/DirectDraw.h"
 #include "platform/display/ChangeTracker.h"
-#include "platform/display/ScreenMode.h"
 #include "platform/display/window/Beeper.h"
 #include "platform/display/window/DisplayLoss.h"
 #include "platform/display/window/EventTranslator.h"
@@ -25,14 +23,11 @@
 #include "platform/display/window/WindowSystem.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/DataFiles.h"
-#include "platform/rtl/Exceptions.h"
 
 namespace lumo {
 
 namespace {
 
-// A picture larger than this is not a display picture but a fault of the caller.
-constexpr int32_t kMaxPictureSide = 16384;
 constexpr const char* kIconFile = "lumojump-icon.bmp";
 constexpr const char* kHeadlessHint = "; use --headless to run without a display";
 
@@ -446,19 +441,13 @@ void TWindowDisplay::ShowWindow(HWND) {
 
 // ---- DirectDraw's requests --------------------------------------------------------------------
 
-int32_t TWindowDisplay::SetCooperativeLevel(HWND, uint32_t) {
+bool TWindowDisplay::TakeScreen(HWND, bool) {
     F->Show();
-    return DD_OK;
+    return true;
 }
 
-int32_t TWindowDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) {
-    return ScreenModeOffered(width, height, bpp) ? DD_OK : DDERR_INVALIDMODE;
-}
-
-void TWindowDisplay::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                             const PALETTEENTRY* palette, bool wait) {
-    if (!PictureReadable(front, pitch, width, height, palette, kMaxPictureSide))
-        throw EInvalidOperation("Present: the picture cannot be read");
+void TWindowDisplay::ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                                 const PALETTEENTRY* palette, bool wait) {
     TImpl& d = *F;
     d.Picture.Take(front, pitch, width, height, palette);
     if (d.PictureLost) {

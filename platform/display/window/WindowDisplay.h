@@ -34,12 +34,9 @@ public:
     void ShowWindow(HWND) override;
     /// The window keeps the title of its options whatever the form's caption.
     void SetWindowTitle(const std::string&) override {}
-    int32_t SetCooperativeLevel(HWND hwnd, uint32_t flags) override;
-    int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bpp) override;
-    /// Raises EInvalidOperation for a picture that cannot be read (no pixels or palette, a size
-    /// below 1, a pitch below the width).
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override;
+    /// Shows the window, whether or not the screen is to be the program's alone: full screen
+    /// follows the options and Alt+Enter.
+    bool TakeScreen(HWND window, bool exclusive) override;
     void FlipToGDISurface() override;
     bool PresentedPicture(TPresentedPicture& picture) override;
     /// Drawn over the scaled picture (never into it), at the picture's whole scale factor; the
@@ -68,6 +65,10 @@ public:
     /// The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
     /// first). False before the first frame.
     bool ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
+
+protected:
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool wait) override;
 
 private:
     struct TImpl;

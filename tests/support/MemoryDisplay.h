@@ -2,7 +2,9 @@
 /// \file
 /// An in-memory display backend for unit tests: a manual clock, a message queue the test fills,
 /// the last presented picture, and switches for loss and refusals.
+#include <cstddef>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
@@ -15,8 +17,8 @@ public:
     uint32_t Ticks = 100000;          ///< what TickCount returns
     std::deque<TMsg> Queue;           ///< what PeekMessage takes from, front first
     bool Ended = false;               ///< input ends when set and Queue is empty
-    int32_t CooperativeResult = 0;    ///< what SetCooperativeLevel returns
-    int32_t DisplayModeResult = 0;    ///< what SetDisplayMode returns
+    bool ScreenRefused = false;       ///< TakeScreen answers false
+    bool SizeRefused = false;         ///< SetScreenSize answers false (else any size is shown)
     uint32_t Epoch = 0;               ///< what LossEpoch returns
     bool Available = true;            ///< what DisplayAvailable returns
     int Presents = 0;                 ///< Present calls
@@ -36,19 +38,41 @@ public:
     void Regain() { Available = true; }
 
     uint32_t TickCount() override { return Ticks; }
-    bool PeekMessage(TMsg& msg) override;
+    bool PeekMessage(TMsg& msg) override {
+        if (Queue.empty())
+            return false;
+        msg = Queue.front();
+        Queue.pop_front();
+        return true;
+    }
     void WaitMessage() override {}
     bool InputEnded() override { return Ended && Queue.empty(); }
     HWND CreateWindowHandle() override { return 1; }
-    int32_t SetCooperativeLevel(HWND, uint32_t) override { return CooperativeResult; }
-    int32_t SetDisplayMode(uint32_t, uint32_t, uint32_t) override { return DisplayModeResult; }
-    void Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
-                 const PALETTEENTRY* palette, bool wait) override;
+    bool TakeScreen(HWND, bool) override { return !ScreenRefused; }
+    bool SetScreenSize(uint32_t, uint32_t) override { return !SizeRefused; }
     void FlipToGDISurface() override { ++GdiFlips; }
     uint32_t LossEpoch() override { return Epoch; }
     bool DisplayAvailable() override { return Available; }
     void ShowErrorDialog(const std::string& message) override { Dialogs.push_back(message); }
     void Beep() override { ++Beeps; }
+
+protected:
+    void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
+                     const PALETTEENTRY* palette, bool) override {
+        ++Presents;
+        FrameWidth = width;
+        FrameHeight = height;
+        Frame.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const PALETTEENTRY& e =
+                    palette[front[static_cast<size_t>(y) * static_cast<size_t>(pitch) +
+                                  static_cast<size_t>(x)]];
+                Frame[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)] =
+                    (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+            }
+    }
 };
 
 } // namespace lumo
