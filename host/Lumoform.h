@@ -70,24 +70,6 @@ public:
 
     /// The executable's folder followed by the image file's name, computed at each use.
     std::string ImagePath();
-    void SetActive(bool Value);
-    /// The application's exception handler from FormCreate on: beeps, stops the frames, shows
-    /// the error dialog over the window system's surface, then lets the frames run again.
-    void AppException(TObject* Sender, Exception* E);
-    /// Whether a drawing call is done with: true for success, a lost surface that could not be
-    /// restored or any other failure; false (issue it again) while busy or after a restore.
-    bool CheckResult(HRESULT Result);
-    /// Restores the primary (and with it the back buffer), the overlay and the image, then
-    /// reloads the image; the first refusal's result, else DD_OK.
-    HRESULT RestoreSurfaces();
-    /// Reads the image file into the image surface again and redraws the overlay.
-    void ReloadImage();
-    /// The OnMessage hook while active: a frame for every message; the message is then handled
-    /// as usual.
-    void AppMessage(TMsg& Msg, bool& Handled);
-    /// The OnIdle hook while active: a frame for every idle turn, without waiting for input
-    /// unless the overlay's surface is lost.
-    void AppIdle(TObject* Sender, bool& Done);
 
     /// Read access for subclasses' users, traces and tests.
     IDirectDraw* DirectDraw() const { return FDirectDraw; }
@@ -139,6 +121,30 @@ public:
     virtual void AddTraceFields(TTraceFields& Fields);
 
 protected:
+    // The frame machinery, for the form and its subclasses: only the application's loop drives
+    // frames, through the hooks the form installs; a subclass's own drawing may retry through
+    // CheckResult.
+
+    /// Installs the OnMessage and OnIdle hooks (true) or clears both events (false).
+    void SetActive(bool Value);
+    /// The application's exception handler from FormCreate on: beeps, stops the frames, shows
+    /// the error dialog over the window system's surface, then lets the frames run again.
+    void AppException(TObject* Sender, Exception* E);
+    /// Whether a drawing call is done with: true for success, a lost surface that could not be
+    /// restored or any other failure; false (issue it again) while busy or after a restore.
+    bool CheckResult(HRESULT Result);
+    /// Restores the primary (and with it the back buffer), the overlay and the image, then
+    /// reloads the image; the first refusal's result, else DD_OK.
+    HRESULT RestoreSurfaces();
+    /// Reads the image file into the image surface again and redraws the overlay.
+    void ReloadImage();
+    /// The OnMessage hook while active: a frame for every message; the message is then handled
+    /// as usual.
+    void AppMessage(TMsg& Msg, bool& Handled);
+    /// The OnIdle hook while active: a frame for every idle turn, without waiting for input
+    /// unless the overlay's surface is lost.
+    void AppIdle(TObject* Sender, bool& Done);
+
     ///@{
     /// What the public read access of the same name (without the F) returns.
     IDirectDraw* FDirectDraw = nullptr;

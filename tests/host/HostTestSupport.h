@@ -116,6 +116,12 @@ class TTestHost : public TLumoform {
 public:
     explicit TTestHost(TComponent* AOwner) : TLumoform(AOwner) {}
 
+    // The frame machinery, driven directly where a test cannot reach it through the application.
+    using TLumoform::AppException;
+    using TLumoform::AppIdle;
+    using TLumoform::AppMessage;
+    using TLumoform::SetActive;
+
     int UpdateStatsCalls = 0;
     int32_t ThrowAtStage = -1;
     // Runs at every stage of a frame, before any throw.
