@@ -16,12 +16,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -124,17 +126,12 @@ RunResult RunArtGen(const std::vector<std::string>& args, const fs::path& errorF
             std::string(err.begin(), err.end())};
 }
 
-fs::path MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lumo-art-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    return made ? fs::path(made) : fs::path();
-}
-
 class ArtGenTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = MakeTempDir();
-        ASSERT_FALSE(dir_.empty());
+        folder_.emplace("lumo-art-");
+        ASSERT_TRUE(folder_->Made());
+        dir_ = folder_->Path();
         const RunResult run = RunArtGen({dir_.string()}, dir_ / "stderr.txt");
         ASSERT_EQ(run.exitCode, 0) << run.errors;
         fs::remove(dir_ / "stderr.txt");
@@ -142,10 +139,7 @@ protected:
         host_ = Load(dir_ / "default.bmp");
         icon_ = Load(dir_ / "lumojump-icon.bmp");
     }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    static void TearDownTestSuite() { folder_.reset(); }
 
     // Rows and columns of a cell that hold anything but the key.
     struct Extent {
@@ -172,6 +166,7 @@ protected:
         return cell;
     }
 
+    static inline std::optional<TTempFolder> folder_;
     static inline fs::path dir_;
     static inline Bitmap game_, host_, icon_;
 };
@@ -330,8 +325,9 @@ TEST_F(ArtGenTest, IconIsTheFigureOnTheKey) {
 
 // The desktop icons: indexed PNGs at every size the install names, with a transparent index.
 TEST_F(ArtGenTest, DesktopIconsAreIndexedPngsAtEverySize) {
-    const fs::path icons = MakeTempDir();
-    ASSERT_FALSE(icons.empty());
+    const TTempFolder iconFolder("lumo-art-");
+    ASSERT_TRUE(iconFolder.Made());
+    const fs::path& icons = iconFolder.Path();
     const RunResult run =
         RunArtGen({dir_.string(), "--icons", icons.string()}, dir_ / "icons-stderr.txt");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -353,12 +349,12 @@ TEST_F(ArtGenTest, DesktopIconsAreIndexedPngsAtEverySize) {
         const std::string text(png.begin(), png.end());
         EXPECT_NE(text.find("tRNS"), std::string::npos);
     }
-    fs::remove_all(icons);
 }
 
 TEST_F(ArtGenTest, EveryRunWritesTheSameBytesAndNothingElse) {
-    const fs::path again = MakeTempDir();
-    ASSERT_FALSE(again.empty());
+    const TTempFolder againFolder("lumo-art-");
+    ASSERT_TRUE(againFolder.Made());
+    const fs::path& again = againFolder.Path();
     const RunResult run = RunArtGen({again.string()}, dir_ / "again-stderr.txt");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::set<std::string> written;
@@ -368,12 +364,12 @@ TEST_F(ArtGenTest, EveryRunWritesTheSameBytesAndNothingElse) {
     for (const char* name : {"back2.bmp", "default.bmp", "lumojump-icon.bmp"}) {
         EXPECT_TRUE(ReadAll(dir_ / name) == ReadAll(again / name)) << name << " differs";
     }
-    fs::remove_all(again);
 }
 
 TEST_F(ArtGenTest, BadCommandLinesFailClearly) {
-    const fs::path scratch = MakeTempDir();
-    ASSERT_FALSE(scratch.empty());
+    const TTempFolder scratchFolder("lumo-art-");
+    ASSERT_TRUE(scratchFolder.Made());
+    const fs::path& scratch = scratchFolder.Path();
     const fs::path file = scratch / "not-a-folder";
     std::ofstream(file) << "x";
     struct Case {
@@ -397,7 +393,6 @@ TEST_F(ArtGenTest, BadCommandLinesFailClearly) {
     for (const auto& entry : fs::directory_iterator(scratch))
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, (std::set<std::string>{"not-a-folder", "stderr.txt"}));
-    fs::remove_all(scratch);
 }
 
 } // namespace

@@ -172,7 +172,7 @@ TEST_F(BitmapSurfaceTest, ResourceIsLoadedBeforeAFileOfTheSameName) {
 }
 
 TEST_F(BitmapSurfaceTest, UnknownNameRaisesAndAllocatesNothing) {
-    const std::string name = (Dir / "absent.bmp").string();
+    const std::string name = Dir.File("absent.bmp");
     ExpectRaises<Exception>([&] { LoadBitmapSurface(DD, name, 0, 0); },
                             "Unable to load bitmap " + name);
     EXPECT_EQ(0u, ddfaults::Calls(TDDOp::CreateSurface));

@@ -1,7 +1,6 @@
 #include "tests/ddraw/DDrawTestSupport.h"
 
 #include <fstream>
-#include <unistd.h>
 
 #include "ddraw/Palette.h"
 #include "platform/gdi/Resources.h"
@@ -11,10 +10,7 @@ namespace lumo {
 void DDrawTest::SetUp() {
     DDTest::SetUp();
     ClearBitmapResources();
-    static int serial = 0;
-    Dir = std::filesystem::temp_directory_path() /
-          ("lumo-ddraw-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::create_directories(Dir);
+    ASSERT_TRUE(Dir.Made());
     DD = MakeDirectDraw();
 }
 
@@ -22,13 +18,11 @@ void DDrawTest::TearDown() {
     if (DD != nullptr)
         DD->Release();
     ClearBitmapResources();
-    std::error_code ignored;
-    std::filesystem::remove_all(Dir, ignored);
     DDTest::TearDown();
 }
 
 std::string DDrawTest::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path path = Dir / name;
+    const std::filesystem::path path = Dir.Path() / name;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

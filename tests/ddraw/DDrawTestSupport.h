@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/directdraw/DirectDraw.h"
 #include "tests/gdi/BmpWriter.h"
 #include "tests/support/DirectDrawFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -39,7 +39,7 @@ protected:
     static std::pair<DWORD, DWORD> SizeOf(IDirectDrawSurface* s);
 
     IDirectDraw* DD = nullptr;
-    std::filesystem::path Dir;
+    TTempFolder Dir{"lumo-ddraw-"};
 };
 
 // The 3-3-2 default as a colour table: a bitmap with it keeps its indices on a surface that has

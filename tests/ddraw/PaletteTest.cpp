@@ -198,7 +198,7 @@ TEST_F(PaletteTest, FileCases) {
 }
 
 TEST_F(PaletteTest, MissingFileRaisesTheOpenErrorAndCreatesNoPalette) {
-    const std::string path = (Dir / "absent.bmp").string();
+    const std::string path = Dir.File("absent.bmp");
     try {
         LoadPalette(DD, path);
         ADD_FAILURE() << "nothing raised";
@@ -210,7 +210,7 @@ TEST_F(PaletteTest, MissingFileRaisesTheOpenErrorAndCreatesNoPalette) {
 }
 
 TEST_F(PaletteTest, FolderRaisesTheOpenError) {
-    EXPECT_THROW(LoadPalette(DD, Dir.string()), EFOpenError);
+    EXPECT_THROW(LoadPalette(DD, Dir.Path().string()), EFOpenError);
     EXPECT_EQ(0u, ddfaults::Calls(TDDOp::CreatePalette));
 }
 

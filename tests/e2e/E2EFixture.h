@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 
 namespace lumo {
@@ -42,16 +43,11 @@ struct TRun {
 };
 
 class E2ETest : public ::testing::Test {
+private:
+    TTempFolder FTemp{"lumoe2e-"};
+
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumoe2e-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        Dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
+    void SetUp() override { ASSERT_TRUE(FTemp.Made()); }
 
     // Runs exe with args; Unset names environment variables the child does not get; Out is
     // where its standard output goes.
@@ -99,7 +95,8 @@ protected:
         return p;
     }
 
-    fs::path Dir;
+    // The test's own folder, gone with everything in it after the test.
+    const fs::path Dir = FTemp.Path();
     // Variables the program gets on top of the test's own.
     std::vector<std::pair<std::string, std::string>> Environment;
 };

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/LastError.h"
 #include "tests/gdi/BmpWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -31,23 +31,17 @@ class LoadImageTest : public testing::Test {
 protected:
     void SetUp() override {
         ClearBitmapResources();
-        FDir = std::filesystem::path(testing::TempDir()) /
-               ("lumo_gdi_" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(FDir);
+        ASSERT_TRUE(FDir.Made());
     }
-    void TearDown() override {
-        ClearBitmapResources();
-        std::filesystem::remove_all(FDir);
-    }
+    void TearDown() override { ClearBitmapResources(); }
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = (FDir / name).string();
+        const std::string path = FDir.File(name);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    std::filesystem::path FDir;
+    TTempFolder FDir{"lumogdi-"};
 };
 
 constexpr UINT FromFile = LR_CREATEDIBSECTION | LR_LOADFROMFILE;
@@ -82,8 +76,8 @@ TEST_F(LoadImageTest, FailuresGiveNull) {
     // Each failure keeps its reason as the last-error value, a refused bitmap the decoder's.
     const DWORD cut = ERROR_BMP_REFUSED | static_cast<DWORD>(TBmpStatus::Truncated);
     const DWORD tooLarge = ERROR_BMP_REFUSED | static_cast<DWORD>(TBmpStatus::TooLarge);
-    const std::string missing = (FDir / "missing.bmp").string();
-    const std::string folder = FDir.string();
+    const std::string missing = FDir.File("missing.bmp");
+    const std::string folder = FDir.Path().string();
     struct {
         HINSTANCE Instance;
         const char* Name;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/display/headless/Screenshot.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -98,8 +98,10 @@ TEST(Screenshot, RefusesAFrameWhosePixelsDoNotMatchItsSize) {
 }
 
 TEST(Screenshot, WritesTheSameBytesEveryTime) {
-    const std::string a = ::testing::TempDir() + "lumo_shot_a.bmp";
-    const std::string b = ::testing::TempDir() + "lumo_shot_b.bmp";
+    const TTempFolder folder("lumoshot-");
+    ASSERT_TRUE(folder.Made());
+    const std::string a = folder.File("a.bmp");
+    const std::string b = folder.File("b.bmp");
     WriteScreenshot(a, Small());
     WriteScreenshot(b, Small());
     const std::vector<uint8_t> bytes = ReadFile(a);
@@ -108,12 +110,12 @@ TEST(Screenshot, WritesTheSameBytesEveryTime) {
     // An existing file is replaced, not appended to.
     WriteScreenshot(a, Small());
     EXPECT_EQ(ReadFile(a), bytes);
-    std::remove(a.c_str());
-    std::remove(b.c_str());
 }
 
 TEST(Screenshot, AFileThatCannotBeWrittenIsAClearError) {
-    const std::string path = ::testing::TempDir() + "lumo_no_such_dir/shot.bmp";
+    const TTempFolder folder("lumoshot-");
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.File("no_such_dir/shot.bmp");
     try {
         WriteScreenshot(path, Small());
         FAIL() << "no error";

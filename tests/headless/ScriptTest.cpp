@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "platform/display/headless/Script.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -138,12 +138,15 @@ TEST(ScriptParse, BadLinesNameFileLineAndProblem) {
 
 class ScriptFile : public ::testing::Test {
 protected:
-    std::string Path(const char* name) { return ::testing::TempDir() + name; }
+    void SetUp() override { ASSERT_TRUE(Folder.Made()); }
+    std::string Path(const char* name) { return Folder.File(name); }
     std::string Write(const char* name, const std::string& text) {
         const std::string path = Path(name);
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
+
+    TTempFolder Folder{"lumoscript-"};
 };
 
 TEST_F(ScriptFile, LoadsAFile) {
@@ -152,25 +155,21 @@ TEST_F(ScriptFile, LoadsAFile) {
     EXPECT_EQ(s.FileName, path);
     ASSERT_EQ(s.Commands.size(), 2u);
     EXPECT_EQ(s.Commands[1], (TScriptCommand{Op::Key, 32, 0, 2}));
-    std::remove(path.c_str());
 }
 
 TEST_F(ScriptFile, ErrorsNameTheFile) {
     const std::string bad = Write("lumo_script_bad.txt", "idle 1\n\nkey space 1 2\n");
     EXPECT_EQ(LoadError(bad), bad + ":3: key: unexpected argument '2'");
-    std::remove(bad.c_str());
 
     const std::string missing = Path("lumo_script_missing.txt");
-    std::remove(missing.c_str());
     EXPECT_EQ(LoadError(missing), missing + ": cannot open: No such file or directory");
 
     // A file far larger than any script (a device, a wrong file) is refused, not parsed.
     const std::string huge = Write("lumo_script_huge.txt", std::string(17u << 20, '#'));
     EXPECT_EQ(LoadError(huge), huge + ": too large (over 16 MiB)");
-    std::remove(huge.c_str());
 
     // A folder opens on some systems but cannot be read.
-    const std::string folder = ::testing::TempDir();
+    const std::string folder = Folder.Path().string();
     const std::string error = LoadError(folder);
     EXPECT_TRUE(error.starts_with(folder + ": cannot ")) << error;
 }

@@ -6,7 +6,6 @@
 
 #include "HostSprites.dfm.h"
 #include "platform/rtl/Published.h"
-#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -239,8 +238,7 @@ const TClassInfo& TSpriteHost::StaticClass() {
 // ---- Fixture ------------------------------------------------------------------------------------
 void HostTest::SetUp() {
     HostLog().clear();
-    Folder = MakeTempFolder("lumohost-").string();
-    ASSERT_FALSE(Folder.empty());
+    ASSERT_TRUE(Temp.Made());
     testimage::Write(ImagePath());
 
     FScope.emplace(Display);
@@ -249,6 +247,8 @@ void HostTest::SetUp() {
 }
 
 void HostTest::TearDown() {
+    if (App == nullptr)
+        return; // the set-up stopped before the application was made
     App->DestroyComponents();
     // Whatever a test did, destroying the form gives every driver object back.
     EXPECT_EQ(0u, ddfaults::LiveDirectDraws());
@@ -256,8 +256,6 @@ void HostTest::TearDown() {
     EXPECT_EQ(0u, ddfaults::LivePalettes());
     EXPECT_EQ(0u, ddfaults::LiveDCs());
     FScope.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(Folder, ec);
 }
 
 TProbeSprite* HostTest::AddProbe(TLumoform* Form, int16_t X, int16_t Y) {

@@ -17,6 +17,7 @@
 #include "tests/support/MemoryDisplay.h"
 #include "tests/support/ScopedApplication.h"
 #include "tests/support/Surfaces.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -203,7 +204,9 @@ protected:
     THostDisplay Display;
     TDDFaultScope Faults;
     TApplication* App = nullptr;
-    std::string Folder;
+    TTempFolder Temp{"lumohost-"};
+    // The executable's folder, holding the image.
+    const std::string Folder = Temp.Path().string();
 
 private:
     std::optional<TScopedApplication> FScope;

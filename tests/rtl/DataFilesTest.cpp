@@ -22,18 +22,14 @@ namespace {
 class DataFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Root = MakeTempFolder("lumodata-");
-        ASSERT_FALSE(Root.empty());
+        ASSERT_TRUE(Temp.Made());
         fs::create_directories(Root / "bin");
         fs::create_directories(Root / "share" / "lumojump");
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Root, ec);
-    }
     void Put(const fs::path& p, const char* text) { std::ofstream(p) << text; }
 
-    fs::path Root;
+    TTempFolder Temp{"lumodata-"};
+    const fs::path Root = Temp.Path();
 };
 
 TEST_F(DataFilesTest, BesideTheExecutableFirstThenTheDataFolder) {

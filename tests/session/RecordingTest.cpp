@@ -8,6 +8,7 @@
 #include "platform/display/session/RecordingDisplay.h"
 #include "tests/session/SessionTestSupport.h"
 #include "tests/support/MemoryDisplay.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -61,8 +62,10 @@ std::vector<TTurnSeen> AsReplayed(std::vector<TTurnSeen> turns) {
 }
 
 struct RecordingTest : ::testing::Test {
-    TTempDir Dir;
-    std::string File = Dir.Path("rec.txt");
+    TTempFolder Dir{"lumosession-"};
+    std::string File = Dir.File("rec.txt");
+
+    void SetUp() override { ASSERT_TRUE(Dir.Made()); }
 
     std::unique_ptr<TRecordingDisplay> Record(IDisplayBackend& inner) {
         std::string error;
@@ -216,8 +219,8 @@ TEST_F(RecordingTest, WritesOncePerKeyAndOncePerSecondAndAtTheEnd) {
 TEST_F(RecordingTest, AFileThatCannotBeWrittenIsOneLineAndTheGameGoesOn) {
     std::string error;
     TLiveDisplay live;
-    EXPECT_EQ(TRecordingDisplay::Open(live, Dir.Path("no/such/dir/rec.txt"), error), nullptr);
-    EXPECT_EQ(error, "cannot write the recording file " + Dir.Path("no/such/dir/rec.txt") +
+    EXPECT_EQ(TRecordingDisplay::Open(live, Dir.File("no/such/dir/rec.txt"), error), nullptr);
+    EXPECT_EQ(error, "cannot write the recording file " + Dir.File("no/such/dir/rec.txt") +
                          ": No such file or directory");
 
     // A full disk: said once, and the turns still come.

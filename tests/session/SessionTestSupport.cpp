@@ -1,8 +1,5 @@
 #include "tests/session/SessionTestSupport.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 namespace lumo {
 
 std::ostream& operator<<(std::ostream& out, const TTurnSeen& t) {
@@ -33,18 +30,6 @@ std::vector<TTurnSeen> TakeAllTurns(IDisplayBackend& display, size_t limit) {
         turns.push_back(t);
     }
     return turns;
-}
-
-TTempDir::TTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumosession-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-        FDir = pattern;
-}
-
-TTempDir::~TTempDir() {
-    std::error_code ec;
-    if (!FDir.empty())
-        std::filesystem::remove_all(FDir, ec);
 }
 
 } // namespace lumo

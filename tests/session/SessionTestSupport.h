@@ -27,15 +27,4 @@ TTurnSeen TakeTurn(IDisplayBackend& display);
 // Takes turns until the display's input ends (at most Limit).
 std::vector<TTurnSeen> TakeAllTurns(IDisplayBackend& display, size_t limit = 10'000'000);
 
-// A temporary folder that goes with the object.
-class TTempDir {
-public:
-    TTempDir();
-    ~TTempDir();
-    std::string Path(const std::string& name) const { return FDir + "/" + name; }
-
-private:
-    std::string FDir;
-};
-
 } // namespace lumo

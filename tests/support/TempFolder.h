@@ -1,7 +1,7 @@
 #pragma once
-// A new, empty folder under the system's temporary folder, named Prefix plus a number no other
-// folder there has (create_directory refuses a name that exists, so two programs never share
-// one); mkdtemp does the same on POSIX systems only. Empty when none could be made.
+// The tests' temporary folders: a new, empty folder under the system's temporary folder, named
+// Prefix plus a number no other folder there has (create_directory refuses a name that exists,
+// so two programs never share one; mkdtemp does the same on POSIX systems only).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 namespace lumo {
 
+// The folder's path; empty when none could be made.
 inline std::filesystem::path MakeTempFolder(const std::string& Prefix) {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
@@ -26,5 +27,27 @@ inline std::filesystem::path MakeTempFolder(const std::string& Prefix) {
     }
     return {};
 }
+
+// A temporary folder that goes, with everything in it, when the object goes: a test that stops
+// at a failed assertion leaves nothing behind. Check Made() before using it.
+class TTempFolder {
+public:
+    explicit TTempFolder(const std::string& Prefix = "lumotest-") : FPath(MakeTempFolder(Prefix)) {}
+    ~TTempFolder() {
+        std::error_code ec;
+        if (!FPath.empty())
+            std::filesystem::remove_all(FPath, ec);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    bool Made() const { return !FPath.empty(); }
+    const std::filesystem::path& Path() const { return FPath; }
+    // The path of Name inside the folder, as a string for the APIs that take one.
+    std::string File(const std::string& Name) const { return (FPath / Name).string(); }
+
+private:
+    std::filesystem::path FPath;
+};
 
 } // namespace lumo

@@ -20,6 +20,7 @@
 #include "platform/files/UserData.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvVar.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 
 namespace lumo {
@@ -45,22 +46,20 @@ std::string Mode(const fs::path& path) {
 }
 
 class BestScoreStoreTest : public ::testing::Test {
+private:
+    TTempFolder FTemp{"lumobest-"};
+
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumobest-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        Root = pattern;
-        Folder = Root / "data" / "lumojump";
-    }
+    void SetUp() override { ASSERT_TRUE(FTemp.Made()); }
+    // A test may leave the data folder unwritable; the folder is removed after this.
     void TearDown() override {
         std::error_code ec;
         fs::permissions(Folder, fs::perms::owner_all, ec);
-        fs::remove_all(Root, ec);
     }
     fs::path File() const { return Folder / "best-score"; }
 
-    fs::path Root;
-    fs::path Folder;
+    const fs::path Root = FTemp.Path();
+    const fs::path Folder = Root / "data" / "lumojump";
 };
 
 TEST_F(BestScoreStoreTest, WhatTheFileGivesAtStart) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/XvfbServer.h"
 
@@ -40,17 +41,13 @@ std::string Quoted(const std::string& s) {
 }
 
 class ProgramFilesTest : public ::testing::Test {
+private:
+    TTempFolder FTemp{"lumofiles-"};
+
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumofiles-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        Dir = pattern;
-        Home = Dir / "home";
+        ASSERT_TRUE(FTemp.Made());
         fs::create_directories(Home);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
     }
 
     // Runs the game with a home of its own; Env is put before the command (NAME=VALUE ...).
@@ -94,8 +91,8 @@ protected:
         return Quoted(std::string(LUMO_DEMO_DIR) + "/" + name);
     }
 
-    fs::path Dir;
-    fs::path Home;
+    const fs::path Dir = FTemp.Path();
+    const fs::path Home = Dir / "home";
     std::string Out;
     std::string Err;
 };

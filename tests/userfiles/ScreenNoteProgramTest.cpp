@@ -22,6 +22,7 @@
 #include "platform/display/window/X11Desktop.h"
 #include "platform/files/AtomicFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
@@ -73,19 +74,16 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 }
 
 class ScreenNoteProgramTest : public ::testing::Test {
+private:
+    TTempFolder FTemp{"lumonote-"};
+
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumonote-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        Dir = pattern;
+        ASSERT_TRUE(FTemp.Made());
         fs::create_directories(Dir / "home");
         // Under the leak checker: the desktop bus client SDL loads keeps a buffer for the life
         // of the process, not ours to free.
         std::ofstream(Dir / "lsan.supp") << "leak:libdbus-1.so\n";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
     }
 
     // Runs the game to its end, its output in the files out and err.
@@ -135,7 +133,7 @@ protected:
         return end.OnItsOwn() ? end.Code() : -1;
     }
 
-    fs::path Dir;
+    const fs::path Dir = FTemp.Path();
 };
 
 TEST_F(ScreenNoteProgramTest, AHeadlessRunThatCannotKeepItsBestIsUnchanged) {

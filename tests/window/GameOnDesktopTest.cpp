@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "platform/display/window/X11Desktop.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
@@ -73,11 +73,9 @@ protected:
         ASSERT_TRUE(FServer.StartDesktop(kScreenW, kScreenH, GetParam(), error)) << error;
         FClient = std::make_unique<TX11Client>();
         ASSERT_TRUE(FClient->Ok());
-        FErrorFile = testing::TempDir() + "lumojump-desktop-" + std::to_string(getpid()) + ".err";
+        ASSERT_TRUE(FTemp.Made());
         // A sanitizer build of the game: SDL's D-Bus client keeps a buffer for the life of the
         // process, not the game's to free (the leak checker would turn exit 0 into 1).
-        FSuppressions =
-            testing::TempDir() + "lumojump-desktop-" + std::to_string(getpid()) + ".supp";
         std::ofstream(FSuppressions) << "leak:libdbus-1.so\n";
         setenv("LSAN_OPTIONS", ("print_suppressions=0:suppressions=" + FSuppressions).c_str(), 1);
     }
@@ -87,8 +85,6 @@ protected:
         if (FGame > 0)
             ADD_FAILURE() << "the game was still running at the end of the test and "
                           << StopChild(FGame).Describe();
-        std::remove(FErrorFile.c_str());
-        std::remove(FSuppressions.c_str());
     }
 
     void StartGame(const std::vector<std::string>& args) {
@@ -150,8 +146,9 @@ protected:
 
     TXvfbServer FServer;
     std::unique_ptr<TX11Client> FClient;
-    std::string FErrorFile;
-    std::string FSuppressions;
+    TTempFolder FTemp{"lumodesktop-"};
+    const std::string FErrorFile = FTemp.File("game.err");
+    const std::string FSuppressions = FTemp.File("lsan.supp");
     pid_t FGame = -1;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/display/session/RecordingDisplay.h"
 #include "platform/display/window/GamepadTestDevice.h"
 #include "platform/display/window/WindowDisplay.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 
 namespace lumo {
@@ -173,8 +174,9 @@ TEST_F(GamepadTest, PluggedInAndPulledOutWhileTheLoopRuns) {
 }
 
 TEST_F(GamepadTest, ARecordingKeepsThePressesAsTheKeysTheyStandFor) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("lumopad-" + std::to_string(getpid()) + ".txt");
+    const TTempFolder folder("lumopad-");
+    ASSERT_TRUE(folder.Made());
+    const std::filesystem::path file = folder.Path() / "rec.txt";
     std::string error;
     auto rec = TRecordingDisplay::Open(*Display, file.string(), error);
     ASSERT_NE(rec, nullptr) << error;
@@ -189,7 +191,6 @@ TEST_F(GamepadTest, ARecordingKeepsThePressesAsTheKeysTheyStandFor) {
     }
     rec->Finish();
     std::istringstream text(ReadText(file));
-    std::filesystem::remove(file);
     std::string keys;
     for (std::string line; std::getline(text, line);)
         if (line.starts_with("key"))
