@@ -14,7 +14,7 @@ template <class T> void AppendNumber(std::string& Line, T Value) {
     Line.append(buffer, result.ptr);
 }
 
-/// What a form adds to a frame's trace line (TLumoform::TraceFields).
+/// What a form adds to a frame's trace line (TLumoform::AddTraceFields).
 class TTraceFields {
 public:
     /// Fields go to the end of Line, which must outlive this object.
