@@ -1,6 +1,7 @@
 // Creating the DirectDraw object, the display set-up, surfaces and palettes, and their refusals.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "tests/support/DirectDrawFixture.h"
 
@@ -129,6 +130,30 @@ TEST_F(CreationTest, TheDisplaysAnswersBecomeResultCodes) {
         EXPECT_EQ(c.Asked ? 1 : 0, Display.SizeAsks);
     }
     Display.SizeRefused = false;
+    dd->Release();
+}
+
+// A program that set no display still gets defined answers: the driver works on a display that
+// is nowhere, no input ever comes, and an error dialog's message is reported, not lost.
+TEST_F(CreationTest, WithoutADisplayTheDriverDrawsNowhere) {
+    SetCurrentDisplay(nullptr);
+    IDirectDraw* dd = MakeDirectDraw();
+    IDirectDrawSurface* primary = MakePrimary(dd);
+    ASSERT_NE(nullptr, primary);
+    EXPECT_DD(DD_OK, primary->Flip(nullptr, DDFLIP_WAIT));
+    EXPECT_DD(DD_OK, primary->IsLost());
+    EXPECT_DD(DD_OK, dd->FlipToGDISurface());
+    EXPECT_EQ(0, Display.Presents) << "the test's display was not current";
+    IDisplayBackend& none = CurrentDisplay();
+    TMsg msg;
+    EXPECT_FALSE(none.PeekMessage(msg));
+    EXPECT_TRUE(none.InputEnded());
+    EXPECT_NE(0u, none.CreateWindowHandle());
+    testing::internal::CaptureStderr();
+    none.ShowErrorDialog("nobody sees this");
+    EXPECT_NE(std::string::npos,
+              testing::internal::GetCapturedStderr().find("error: nobody sees this\n"));
+    primary->Release();
     dd->Release();
 }
 
