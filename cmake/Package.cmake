@@ -8,54 +8,84 @@
 # package leaves out: a player's package carries the game alone.
 include(CMakePackageConfigHelpers)
 
-# Library target, then the folder whose headers it publishes.
+# The libraries a game links, each with everything it is built on. Inside the build the same
+# Lumojump:: names, so that examples/ builds either way.
 set(LUMO_PACKAGE_LIBRARIES
-    lumo_rtl platform/rtl
-    lumo_gdi platform/gdi
-    lumo_graphics platform/graphics
-    lumo_forms platform/forms
-    lumo_directdraw_contract platform/directdraw
-    lumo_directdraw platform/directdraw
-    lumo_display platform/display
-    lumo_headless platform/display/headless
-    lumo_window platform/display/window
-    lumo_ddraw ddraw
-    lumo_sprite sprite
-    lumo_host host
-    lumo_cli app
-    lumo_trace app)
-set(LUMO_PACKAGE_TARGETS "")
-set(LUMO_PACKAGE_FOLDERS "")
-while(LUMO_PACKAGE_LIBRARIES)
-    list(POP_FRONT LUMO_PACKAGE_LIBRARIES target folder)
+    lumo_rtl lumo_gdi lumo_graphics lumo_forms lumo_directdraw_contract lumo_directdraw
+    lumo_display lumo_headless lumo_window lumo_ddraw lumo_sprite lumo_host lumo_cli lumo_trace)
+foreach(target IN LISTS LUMO_PACKAGE_LIBRARIES)
     string(REGEX REPLACE "^lumo_" "" export_name ${target})
     set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
-    # The same names inside the build, so that examples/ builds either way.
     add_library(Lumojump::${export_name} ALIAS ${target})
-    list(APPEND LUMO_PACKAGE_TARGETS ${target})
-    list(APPEND LUMO_PACKAGE_FOLDERS ${folder})
-endwhile()
-list(REMOVE_DUPLICATES LUMO_PACKAGE_FOLDERS)
-
-install(TARGETS ${LUMO_PACKAGE_TARGETS} EXPORT LumojumpTargets
+endforeach()
+install(TARGETS ${LUMO_PACKAGE_LIBRARIES} EXPORT LumojumpTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
-# Only the folder's own headers: the sub-folders are listed on their own, and the app folder
-# gives the command line and the trace, not the game's files.
-foreach(folder IN LISTS LUMO_PACKAGE_FOLDERS)
-    if(folder STREQUAL "app")
-        set(headers ${PROJECT_SOURCE_DIR}/app/CommandLine.h ${PROJECT_SOURCE_DIR}/app/Trace.h)
-    elseif(folder STREQUAL "platform/display/window")
-        # The backend's face only: its pieces hold SDL and Xlib, which stay inside the platform.
-        set(headers ${PROJECT_SOURCE_DIR}/${folder}/WindowDisplay.h
-            ${PROJECT_SOURCE_DIR}/${folder}/WindowOptions.h
-            ${PROJECT_SOURCE_DIR}/${folder}/PresentPath.h)
-    else()
-        file(GLOB headers ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+
+# The headers a game includes: the form it derives from and its sprites, the published handlers'
+# class information, the application, the fields a form adds to the trace, the run-time helpers
+# a game's rules and art use, and what its main program needs (the command line, the trace, the
+# two displays, scripts and screenshots). These and every header they include are installed;
+# nothing else of the tree is, so the rest stays free to change.
+set(LUMO_PACKAGE_HEADERS
+    host/Lumoform.h host/TraceFields.h sprite/DDSprite.h platform/rtl/Published.h
+    platform/forms/Application.h platform/rtl/Exceptions.h platform/rtl/Random.h
+    platform/rtl/Wrap.h platform/rtl/LittleEndian.h
+    app/CommandLine.h app/Trace.h
+    platform/display/headless/HeadlessDisplay.h platform/display/headless/Script.h
+    platform/display/headless/Screenshot.h platform/display/window/WindowDisplay.h)
+# The platform's fault-injection hooks (Lumojump::testing, tests/support) and the window
+# backend's test devices (lumo_window_testing): never installed, so a public header that includes
+# one is refused here.
+set(LUMO_TEST_HOOK_HEADERS
+    platform/directdraw/DirectDrawFaults.h platform/directdraw/FaultState.h
+    platform/files/AtomicFileFaults.h platform/display/window/GamepadTestDevice.h
+    platform/display/window/WindowTestEvents.h)
+
+# lumo_header_closure(out header ...): the headers and every header they include with quotes,
+# found from the project's root (or beside the including header), in the order first reached.
+function(lumo_header_closure out)
+    set(todo ${ARGN})
+    set(found "")
+    while(todo)
+        list(POP_FRONT todo header)
+        if(header IN_LIST found)
+            continue()
+        endif()
+        if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${header})
+            message(FATAL_ERROR "${header}, to be installed, is not in the tree")
+        endif()
+        list(APPEND found ${header})
+        file(STRINGS ${PROJECT_SOURCE_DIR}/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        get_filename_component(folder ${header} DIRECTORY)
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included
+                "${line}")
+            if(EXISTS ${PROJECT_SOURCE_DIR}/${included})
+                list(APPEND todo ${included})
+            elseif(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/${included})
+                list(APPEND todo ${folder}/${included})
+            else()
+                message(FATAL_ERROR "${header} includes \"${included}\", which is no header of "
+                    "the project")
+            endif()
+        endforeach()
+    endwhile()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+lumo_header_closure(LUMO_PACKAGE_HEADER_CLOSURE ${LUMO_PACKAGE_HEADERS})
+foreach(header IN LISTS LUMO_PACKAGE_HEADER_CLOSURE)
+    if(header IN_LIST LUMO_TEST_HOOK_HEADERS)
+        message(FATAL_ERROR "The test hooks of ${header} would be installed: a header a game "
+            "includes must not include it")
     endif()
-    install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumojump/${folder}
-        COMPONENT Development)
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header}
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lumojump/${folder} COMPONENT Development)
+    # A new include in one of them changes the set: the build configures again.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header})
     # The API reference (cmake/Docs.cmake) documents exactly these.
-    set_property(GLOBAL APPEND PROPERTY LUMO_INSTALLED_HEADERS ${headers})
+    set_property(GLOBAL APPEND PROPERTY LUMO_INSTALLED_HEADERS ${PROJECT_SOURCE_DIR}/${header})
 endforeach()
 
 # The window backend found Xlib in its own folder; the cached library says whether it did.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/files/AtomicFileFaults.h"
 #include "platform/files/FileCalls.h"
 #include "platform/rtl/Utf8Path.h"
 

@@ -3,7 +3,6 @@
 /// Files that are replaced whole or not at all: the bytes go to a temporary file in the same
 /// folder, are flushed to the disk, and the temporary is renamed over the old file. A crash or a
 /// full disk leaves either the old file or the new one, never a torn one.
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,9 +23,5 @@ bool MoveAside(const std::string& Path, const std::string& Suffix, std::string& 
 /// Creates Folder and its parents (Folder itself private to the user when it is new); false with
 /// Error when it is not a usable folder afterwards.
 bool MakeFolders(const std::string& Folder, std::string& Error);
-
-/// Only for tests: the next atomic write stops after this many bytes as a full disk would
-/// (SIZE_MAX: no fault).
-void FailAtomicWriteAfterForTest(size_t Bytes);
 
 } // namespace lumo

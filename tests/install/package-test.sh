@@ -1,11 +1,13 @@
 #!/bin/sh
 # The frame host as a package: installed into a staging prefix, the example's sources alone in a
 # fresh folder build against it through find_package(Lumojump) and run headless; nothing of the
-# game is installed with it.
-# usage: package-test.sh BUILD_DIR SOURCE_DIR
+# game is installed with it, and none of the platform's test hooks (HOOK_HEADERS, as
+# cmake/Package.cmake lists them).
+# usage: package-test.sh BUILD_DIR SOURCE_DIR [HOOK_HEADERS]
 set -eu
 build=$1
 source=$2
+hooks=${3:-}
 stage=$(mktemp -d "${TMPDIR:-/tmp}/lumopackage-XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 fail() {
@@ -23,6 +25,12 @@ missing=$(cd "$headers" && grep -rhoE '#include "[^"]+"' . | sed 's/^#include "/
     sort -u | while read -r f; do [ -f "$f" ] || echo "$f"; done)
 [ -z "$missing" ] || fail "installed headers include headers that are not installed: $missing"
 ! grep -rqE '#include <(SDL|X11/)' "$headers" || fail "an installed header includes SDL or Xlib"
+# No test hook: neither a header of Lumojump::testing nor a hook declared in another header.
+for hook in $hooks; do
+    [ ! -e "$headers/$hook" ] || fail "the test hooks of $hook were installed"
+done
+marked=$(grep -rlE 'ForTest|namespace (ddfaults|windowtest)' "$headers" || true)
+[ -z "$marked" ] || fail "installed headers declare test hooks: $marked"
 
 cp -R "$source/examples/bounce" "$stage/bounce"
 launcher=""

@@ -17,6 +17,7 @@
 
 #include "app/BestScore.h"
 #include "platform/files/AtomicFile.h"
+#include "platform/files/AtomicFileFaults.h"
 #include "platform/files/UserData.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvVar.h"
