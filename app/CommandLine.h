@@ -8,38 +8,42 @@
 
 namespace lumo {
 
+/// The options of one run, as given (defaults where not given).
 struct TCommandLine {
-    bool Windowed = false;
-    uint32_t Scale = 0; ///< 1..8; 0 when not given (the largest that fits the desktop)
-    bool IntegerScaling = false;
-    bool Headless = false;
-    std::string Script;     ///< empty: no script
-    uint32_t Frames = 0;    ///< 0: no limit
-    std::string Trace;      ///< empty: no trace; "-": standard output
-    std::string Screenshot; ///< empty: no screenshot
-    std::string DataDir;    ///< empty: the default folder (window) or none (headless)
-    std::string Record;     ///< empty: no recording
-    bool Timedemo = false;
-    bool Help = false;
-    bool Version = false;
+    bool Windowed = false;       ///< --windowed: a window, not the full screen
+    uint32_t Scale = 0;          ///< 1..8; 0 when not given (the largest that fits the desktop)
+    bool IntegerScaling = false; ///< --integer-scaling: only whole multiples of the picture
+    bool Headless = false;       ///< --headless: no window, the virtual clock and the script
+    std::string Script;          ///< empty: no script
+    uint32_t Frames = 0;         ///< 0: no limit
+    std::string Trace;           ///< empty: no trace; "-": standard output
+    std::string Screenshot;      ///< empty: no screenshot
+    std::string DataDir;         ///< empty: the default folder (window) or none (headless)
+    std::string Record;          ///< empty: no recording
+    bool Timedemo = false;       ///< --timedemo: no pacing; the frame rate printed at exit
+    bool Help = false;           ///< --help: print the help and end
+    bool Version = false;        ///< --version: print the version and end
 };
 
 /// Ok, or Error holds one line naming the problem (the caller prints it on standard error and
 /// exits with code 2).
 struct TCommandLineResult {
-    bool Ok = false;
-    TCommandLine Options;
-    std::string Error;
+    bool Ok = false;      ///< the line was understood
+    TCommandLine Options; ///< the options, when Ok
+    std::string Error;    ///< the problem, when not Ok
 };
 
+///@{
 /// Args are the arguments after the program name. Options take their value as the next argument
 /// or after '=' (--scale=2); the last of a repeated option counts. --help and --version win over
 /// conflicting options but not over malformed ones.
 TCommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 TCommandLineResult ParseCommandLine(int argc, const char* const* argv);
+///@}
 
-/// The program's version, e.g. "1.0.0", and the --version line "lumojump 1.0.0\n".
+/// The program's version, e.g. "1.0.0".
 const char* ProgramVersion();
+/// The --version line, e.g. "lumojump 1.0.0\n".
 std::string VersionText();
 /// The --help text: usage, every option, the keys, the script commands and the exit codes.
 std::string HelpText();
