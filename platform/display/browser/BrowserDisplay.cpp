@@ -10,7 +10,6 @@
 #include "platform/display/PaletteLut.h"
 #include "platform/display/browser/BrowserKeys.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Program.h"
 
 // ---- The page's side ---------------------------------------------------------------------------
 // JavaScript, kept as written: clang-format would break its operators apart.
@@ -68,10 +67,9 @@ EM_JS(int, LumoReadPads, (uint32_t* masks, int max), {
     return count;
 });
 
-// Offers the canvas's picture as a PNG download named as the native program names its
-// screenshots: NAME-YYYYMMDD-HHMMSS.png in local time, "-2", "-3", ... for more in the same
-// second, NAME being the program's.
-EM_JS(void, LumoSaveScreenshot, (const char* program), {
+// Offers the canvas's picture as a PNG download named as the native game names its screenshots:
+// lumojump-YYYYMMDD-HHMMSS.png in local time, "-2", "-3", ... for more in the same second.
+EM_JS(void, LumoSaveScreenshot, (), {
     const canvas = document.getElementById('canvas');
     if (!canvas || !canvas.toBlob)
         return;
@@ -83,8 +81,7 @@ EM_JS(void, LumoSaveScreenshot, (const char* program), {
     const shots = Module.lumoShots || (Module.lumoShots = {stamp : "", count : 0});
     shots.count = shots.stamp === stamp ? shots.count + 1 : 1;
     shots.stamp = stamp;
-    const name = UTF8ToString(program) + '-' + stamp +
-                 (shots.count > 1 ? '-' + shots.count : "") + '.png';
+    const name = 'lumojump-' + stamp + (shots.count > 1 ? '-' + shots.count : "") + '.png';
     canvas.toBlob(function(blob) {
         if (!blob)
             return;
@@ -96,8 +93,7 @@ EM_JS(void, LumoSaveScreenshot, (const char* program), {
     }, 'image/png');
 });
 
-// Puts Width x Height RGBA pixels into the canvas and counts the frame for the page, in the object
-// the page's script handed over as Module.pageState (none, nothing is counted).
+// Puts Width x Height RGBA pixels into the canvas and counts the frame for the page.
 EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     const canvas = document.getElementById('canvas');
     let page = Module.lumoCanvas;
@@ -114,7 +110,7 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     }
     page.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     page.context.putImageData(page.image, 0, 0);
-    const state = Module.pageState;
+    const state = window.lumojump;
     if (state) {
         const first = !state.frames;
         if (first)
@@ -213,7 +209,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     // The screenshot keys save the picture, as the window's do; their releases reach the form.
     if (down && IsBrowserScreenshotKey(e->code)) {
         if (!e->repeat)
-            LumoSaveScreenshot(ProgramFacts().Name.c_str());
+            LumoSaveScreenshot();
         return EM_TRUE;
     }
     const uint32_t vk = VirtualKeyFromBrowser(e->key, e->code);
@@ -231,7 +227,7 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
     return EM_TRUE;
 }
 
-// Handled here, a touch makes no mouse events of its own: one tap is one key press.
+// Handled here, a touch makes no mouse events of its own: one tap is one jump.
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent*, void* user) {
     static_cast<TBrowserDisplay*>(user)->Tap();
     return EM_TRUE;
@@ -294,11 +290,10 @@ bool TBrowserDisplay::Key(bool down, uint32_t vk, LPARAM mods) {
 }
 
 void TBrowserDisplay::Tap() {
-    const uint32_t key = ProgramFacts().TapKey;
-    if (FDialogOpen || key == 0)
+    if (FDialogOpen)
         return;
-    Post(WM_KEYDOWN, key, 0);
-    Post(WM_KEYUP, key, 0);
+    Post(WM_KEYDOWN, VK_SPACE, 0);
+    Post(WM_KEYUP, VK_SPACE, 0);
 }
 
 void TBrowserDisplay::Visibility(bool hidden) {

@@ -3,13 +3,11 @@
 // game controller with the standard layout. Tests may not include SDL themselves.
 #include <cstdint>
 
-#include "platform/rtl/Program.h"
-
 namespace lumo {
 
 namespace windowtest {
 
-using lumo::TPadButton;
+enum class TPadButton { South, East, West, North, Back, Start, Up, Down, Left, Right };
 
 class TVirtualPad {
 public:

@@ -3,10 +3,8 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
-#include <string>
-
-#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -19,7 +17,7 @@ bool SdlCallOk(int result, const char* call) {
             return false;
         if (name == nullptr) {
             name = call;
-            ReportWarning(std::string(call) + " failed: " + SDL_GetError());
+            std::fprintf(stderr, "lumojump: %s failed: %s\n", call, SDL_GetError());
             return false;
         }
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -22,25 +23,24 @@
 #include "platform/display/window/WindowSystem.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/DataFiles.h"
-#include "platform/rtl/Program.h"
 
 namespace lumo {
 
 namespace {
 
+constexpr const char* kIconFile = "lumojump-icon.bmp";
 constexpr const char* kHeadlessHint = "; use --headless to run without a display";
 
 // Only one SDL video session per process.
 bool gOpen = false;
 
-// The program's icon beside the executable or in the install's data folder, palette index 1 or
-// magenta transparent. No icon is no error.
+// The icon beside the executable or in the install's data folder, palette index 1 or magenta
+// transparent. No icon is no error.
 void SetIconFromFile(SDL_Window* window) {
-    const std::string& file = ProgramFacts().IconFile;
     const std::string folder = ExecutableFolder();
-    if (file.empty() || folder.empty())
+    if (folder.empty())
         return;
-    const std::string path = FindDataFile(folder + "/", file);
+    const std::string path = FindDataFile(folder + "/", kIconFile);
     TSdlSurface icon(SDL_LoadBMP(path.c_str()));
     if (!icon)
         return;
@@ -98,9 +98,9 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         const int32_t fits = DefaultWindowScale(usable.w, usable.h, kDisplayWidth, kDisplayHeight);
         Scale = Options.Scale != 0 ? Options.Scale : fits;
         if (Scale > fits && usable.w > 0 && usable.h > 0) {
-            ReportWarning("window scale " + std::to_string(Scale) + " does not fit the desktop (" +
-                          std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " +
-                          std::to_string(fits));
+            std::fprintf(stderr, "%s: window scale %d does not fit the desktop (%dx%d); using %d\n",
+                         Options.Title.c_str(), static_cast<int>(Scale), usable.w, usable.h,
+                         static_cast<int>(fits));
             Scale = fits;
         }
     }
@@ -337,11 +337,9 @@ bool StartVideo(const TWindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Desktops match the window to its desktop entry and icon by its class (the app id on
     // Wayland). Read when the video system starts; a value the user set wins.
-    const std::string& windowClass =
-        options.WindowClass.empty() ? ProgramFacts().AppId : options.WindowClass;
-    if (!windowClass.empty()) {
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
-        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+    if (!options.WindowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.WindowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.WindowClass.c_str(), 0);
     }
     std::string drivers;
     std::string where;
@@ -369,8 +367,6 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     std::unique_ptr<TWindowDisplay> display(new TWindowDisplay(std::make_unique<TImpl>()));
     TImpl& d = *display->F;
     d.Options = options;
-    if (d.Options.Title.empty())
-        d.Options.Title = ProgramFacts().Title;
     d.ChooseScale();
     if (forced) {
         d.Path = *forced;
@@ -496,7 +492,8 @@ void TWindowDisplay::ShowErrorDialog(const std::string& message) {
     TImpl& d = *F;
     // Also on the terminal, where a player who started the game from one reads it after the
     // box has gone.
-    ReportError(message);
+    std::fprintf(stderr, "%s: error: %s\n", d.Options.Title.c_str(), message.c_str());
+    std::fflush(stderr);
     // The box takes the focus: the game stays where it is under it and loses nothing.
     d.Loss.DialogShown();
     SDL_Window* parent = d.Shown ? d.Window.get() : nullptr;
