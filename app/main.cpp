@@ -31,6 +31,7 @@
 #include "platform/files/UserData.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Program.h"
 
 using namespace lumo;
 
@@ -47,9 +48,34 @@ std::string FileNameOf(const std::string& path) {
 }
 #endif
 
+// Who the game is to the layers below it: its name in messages, its window, its folders and what
+// a controller's buttons and a tap on the page stand for.
+void SetGameFacts() {
+    TProgramFacts facts;
+    facts.Name = "lumojump";
+    facts.Title = "lumojump";
+    facts.AppId = LUMO_APP_ID;
+    facts.DataFolderName = "lumojump";
+    facts.IconFile = "lumojump-icon.bmp";
+    facts.VersionText = VersionText();
+    auto pad = [&facts](TPadButton button, WPARAM key) {
+        facts.PadKeys[static_cast<size_t>(button)] = static_cast<uint32_t>(key);
+    };
+    pad(TPadButton::South, VK_SPACE);
+    pad(TPadButton::Start, VK_SPACE);
+    pad(TPadButton::Back, VK_ESCAPE);
+    pad(TPadButton::Up, VK_UP);
+    pad(TPadButton::Down, VK_DOWN);
+    pad(TPadButton::Left, VK_LEFT);
+    pad(TPadButton::Right, VK_RIGHT);
+    facts.TapKey = VK_SPACE;
+    SetProgramFacts(facts);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    SetGameFacts();
     const TCommandLineResult parsed = ParseCommandLine(argc, argv);
     if (!parsed.Ok)
         return Fail(parsed.Error);
@@ -100,7 +126,6 @@ int main(int argc, char** argv) {
         windowOptions.Fullscreen = !options.Windowed;
         windowOptions.Scale = static_cast<int32_t>(options.Scale);
         windowOptions.IntegerScaling = options.IntegerScaling;
-        windowOptions.WindowClass = LUMO_APP_ID;
         windowOptions.OnScreenshotKey = [&display, &dataFolder] {
             std::string path;
             std::string error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";

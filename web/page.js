@@ -108,6 +108,9 @@
     const args = [];
     const module = {
         arguments: args,
+        // The display backend counts the frames and the first frame's time in here, and the page
+        // storage puts the best score here.
+        pageState: state,
         print: line => { state.output.push(line); console.log(line); },
         printErr: line => { state.errors.push(line); console.error(line); },
         onExit: finish,

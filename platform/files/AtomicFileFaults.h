@@ -1,6 +1,6 @@
 #pragma once
 /// \file
-/// The atomic writes' test hook (Lumojump::testing, never installed): a disk that fills up.
+/// The atomic writes' test hook (the testing library, never installed): a disk that fills up.
 #include <cstddef>
 
 namespace lumo {

@@ -1,6 +1,7 @@
-// The Windows form of UserData.h: %LOCALAPPDATA%\lumojump, where Windows keeps a program's files
+// The Windows form of UserData.h: %LOCALAPPDATA%\DATAFOLDER, where Windows keeps a program's files
 // for one user on one machine. windows.h stays in this file.
 #include "platform/files/UserData.h"
+#include "platform/rtl/Program.h"
 #include "platform/rtl/Utf16.h"
 
 #include <windows.h>
@@ -8,11 +9,14 @@
 namespace lumo {
 
 std::string UserDataFolder() {
+    const std::string& name = ProgramFacts().DataFolderName;
+    if (!IsPlainFolderName(name))
+        return std::string();
     wchar_t buffer[32768];
     const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, 32768);
     if (n == 0 || n >= 32768)
         return std::string();
-    return Utf8FromWide(std::wstring_view(buffer, n)) + "\\lumojump";
+    return Utf8FromWide(std::wstring_view(buffer, n)) + "\\" + name;
 }
 
 } // namespace lumo

@@ -1,8 +1,8 @@
 #pragma once
 /// \file
 /// Where the program's own files lie. A copied build folder keeps its images beside the
-/// executable; an install keeps them in its data folder (share/lumojump), found relative to the
-/// executable so that a moved prefix still works.
+/// executable; an install keeps them in the program's data folder (share/DATAFOLDER, the name from
+/// its facts), found relative to the executable so that a moved prefix still works.
 #include <string>
 
 namespace lumo {
@@ -17,8 +17,8 @@ std::string FolderOfPath(const std::string& Path);
 
 /// The program's file FileName, given the executable's folder ExeFolder as a prefix ("" or ending
 /// in '/'): ExeFolder + FileName when that exists, else the file of that name in the install's
-/// data folder when that one is a file, else ExeFolder + FileName again. The place is decided
-/// here once, so every message about the file names the path that was really tried.
+/// data folder of this program when that one is a file, else ExeFolder + FileName again. The place
+/// is decided here once, so every message about the file names the path that was really tried.
 std::string FindDataFile(const std::string& ExeFolder, const std::string& FileName);
 
 } // namespace lumo

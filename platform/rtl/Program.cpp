@@ -21,6 +21,18 @@ const TProgramFacts& ProgramFacts() {
     return Facts();
 }
 
+uint32_t PadKey(TPadButton Button) {
+    const auto i = static_cast<size_t>(Button);
+    return i < kPadButtonCount ? Facts().PadKeys[i] : 0;
+}
+
+bool IsPlainFolderName(std::string_view Name) {
+    // Windows takes both separators; a colon would name a drive or a stream there.
+    return !Name.empty() && Name != "." && Name != ".." &&
+           Name.find_first_of("/\\:") == std::string_view::npos &&
+           Name.find('\0') == std::string_view::npos;
+}
+
 void Report(TReportKind Kind, const std::string& Message) {
     // One write of the whole line, so that lines of two threads or processes never mix.
     const std::string line =

@@ -8,6 +8,7 @@
 #include "platform/display/session/RecordingDisplay.h"
 #include "tests/session/SessionTestSupport.h"
 #include "tests/support/MemoryDisplay.h"
+#include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TempFolder.h"
 
 namespace lumo {
@@ -62,6 +63,8 @@ std::vector<TTurnSeen> AsReplayed(std::vector<TTurnSeen> turns) {
 }
 
 struct RecordingTest : ::testing::Test {
+    // The recording names the program that made it: this one.
+    const TProgramFactsScope Facts{FactsNamed("somegame")};
     TTempFolder Dir{"lumosession-"};
     std::string File = Dir.File("rec.txt");
 
@@ -143,7 +146,7 @@ TEST_F(RecordingTest, TheScriptMergesEqualStepsAndSaysWhatHappenedToTheDisplay) 
         auto rec = Record(live);
         TakeAllTurns(*rec);
     }
-    EXPECT_EQ(ReadText(File), "# lumojump session; replay: lumojump --headless --script FILE\n"
+    EXPECT_EQ(ReadText(File), "# somegame session; replay: somegame --headless --script FILE\n"
                               "clock 5000\n"
                               "idle 2 16\n"
                               "idle 1 17\n"
@@ -233,8 +236,8 @@ TEST_F(RecordingTest, AFileThatCannotBeWrittenIsOneLineAndTheGameGoesOn) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_TRUE(rec->File().Failed());
-    EXPECT_EQ(said,
-              "lumojump: cannot write the recording file /dev/full: No space left on device\n");
+    EXPECT_EQ(said, "somegame: error: cannot write the recording file /dev/full: No space left on "
+                    "device\n");
 }
 
 } // namespace

@@ -5,12 +5,22 @@
 #include "platform/display/headless/Script.h"
 #include "platform/display/window/Gamepads.h"
 #include "platform/display/window/KeyMap.h"
+#include "tests/support/ProgramFactsScope.h"
 
 namespace lumo {
 
 namespace {
 
+// Facts whose controller buttons stand for Keys, by TPadButton.
+TProgramFacts PadFacts(const std::array<uint32_t, kPadButtonCount>& keys) {
+    TProgramFacts facts = FactsNamed("somegame");
+    facts.PadKeys = keys;
+    return facts;
+}
+
 TEST(ScriptNames, EveryKeyTheWindowReportsHasANameThatReadsBack) {
+    // A program's controller stands for keys of the keyboard: Space, Esc and the arrows here.
+    const TProgramFactsScope facts(PadFacts({32, 0, 0, 0, 27, 32, 38, 40, 37, 39}));
     std::vector<uint32_t> keys = MappedVirtualKeys();
     for (int32_t button = -1; button < 32; ++button)
         if (VirtualKeyFromButton(button) != 0)
@@ -28,10 +38,13 @@ TEST(ScriptNames, CodesWithoutANameHaveNone) {
         EXPECT_EQ(ScriptKeyName(vk), "") << vk;
 }
 
-TEST(ScriptNames, TheControllerButtonsStandForTheirKeys) {
+TEST(ScriptNames, TheControllerButtonsStandForTheKeysOfTheirPlaces) {
+    // A key of its own for every place: South A, East B, West C, North D, Back E, Start F, Up G,
+    // Down H, Left I, Right J.
+    const TProgramFactsScope facts(PadFacts({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'}));
     // SDL's button numbers: A 0, B 1, X 2, Y 3, Back 4, Guide 5, Start 6, sticks 7 8,
     // shoulders 9 10, d-pad up 11, down 12, left 13, right 14.
-    const uint32_t want[] = {32, 0, 0, 0, 27, 0, 32, 0, 0, 0, 0, 38, 40, 37, 39, 0};
+    const uint32_t want[] = {'A', 'B', 'C', 'D', 'E', 0, 'F', 0, 0, 0, 0, 'G', 'H', 'I', 'J', 0};
     for (int32_t button = 0; button < 16; ++button)
         EXPECT_EQ(VirtualKeyFromButton(button), want[button]) << button;
     EXPECT_EQ(VirtualKeyFromButton(-1), 0u);

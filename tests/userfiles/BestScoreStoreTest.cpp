@@ -21,6 +21,7 @@
 #include "platform/files/UserData.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvVar.h"
+#include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 
@@ -269,24 +270,33 @@ TEST_F(BestScoreStoreTest, TwoGamesAtOnceNeverLowerTheBest) {
     EXPECT_TRUE(warning.empty()) << warning;
 }
 
-// The folder the window game keeps the best in: an absolute XDG_DATA_HOME, else the home's
-// default. A relative one is ignored, as the base-directory rules say (it would depend on the
-// folder the game was started from).
-TEST(UserDataFolder, AnAbsoluteXdgDataHomeElseTheHome) {
+// The folder the window game keeps the best in: the program's data folder in an absolute
+// XDG_DATA_HOME, else in the home's default. A relative one is ignored, as the base-directory
+// rules say (it would depend on the folder the game was started from). A folder name from the
+// facts that is no plain name gives no folder rather than the data root or one outside it.
+TEST(UserDataFolder, TheProgramsFolderInAnAbsoluteXdgDataHomeElseInTheHome) {
     struct Case {
-        const char* Xdg; // nullptr: not set
+        const char* Folder; // the facts' data folder name
+        const char* Xdg;    // nullptr: not set
         const char* Want;
     };
     const Case cases[] = {
-        {"/xdg/data", "/xdg/data/lumojump"},
-        {nullptr, "/home/player/.local/share/lumojump"},
-        {"", "/home/player/.local/share/lumojump"},
-        {"xdg/data", "/home/player/.local/share/lumojump"},
-        {"./data", "/home/player/.local/share/lumojump"},
+        {"somegame", "/xdg/data", "/xdg/data/somegame"},
+        {"somegame", nullptr, "/home/player/.local/share/somegame"},
+        {"somegame", "", "/home/player/.local/share/somegame"},
+        {"somegame", "xdg/data", "/home/player/.local/share/somegame"},
+        {"somegame", "./data", "/home/player/.local/share/somegame"},
+        {"Other Game", "/xdg/data", "/xdg/data/Other Game"},
+        {"", "/xdg/data", ""},
+        {"..", "/xdg/data", ""},
+        {"a/b", nullptr, ""},
     };
     const TEnvVar home("HOME", "/home/player");
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Xdg != nullptr ? c.Xdg : "(not set)");
+        SCOPED_TRACE(std::string(c.Folder) + " in " + (c.Xdg != nullptr ? c.Xdg : "(not set)"));
+        TProgramFacts mine = FactsNamed("somegame");
+        mine.DataFolderName = c.Folder;
+        const TProgramFactsScope facts(mine);
         const TEnvVar xdg("XDG_DATA_HOME", c.Xdg);
         EXPECT_EQ(UserDataFolder(), c.Want);
     }

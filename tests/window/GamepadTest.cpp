@@ -13,6 +13,7 @@
 #include "platform/display/session/RecordingDisplay.h"
 #include "platform/display/window/GamepadTestDevice.h"
 #include "platform/display/window/WindowDisplay.h"
+#include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 
@@ -33,6 +34,23 @@ std::ostream& operator<<(std::ostream& out, const TKeyMsg& m) {
                    : m.Message == WM_KEYUP ? "up "
                                            : "other ")
                << m.Key;
+}
+
+// A program's choice of keys, as a game makes it: Space, Esc and the arrows, and one letter.
+TProgramFacts PadProgram() {
+    TProgramFacts facts = FactsNamed("somegame");
+    auto pad = [&facts](TPadButton button, uint32_t key) {
+        facts.PadKeys[static_cast<size_t>(button)] = key;
+    };
+    pad(TPadButton::South, 32);
+    pad(TPadButton::Start, 32);
+    pad(TPadButton::Back, 27);
+    pad(TPadButton::West, 'X');
+    pad(TPadButton::Up, 38);
+    pad(TPadButton::Down, 40);
+    pad(TPadButton::Left, 37);
+    pad(TPadButton::Right, 39);
+    return facts;
 }
 
 class GamepadTest : public ::testing::Test {
@@ -86,6 +104,7 @@ protected:
         return Display->Gamepads() == count;
     }
 
+    const TProgramFactsScope Facts{PadProgram()};
     std::unique_ptr<TWindowDisplay> Display;
 };
 
@@ -102,12 +121,13 @@ TEST_F(GamepadTest, ButtonsArriveAsTheKeysTheyStandForOncePerPressAndRelease) {
     ASSERT_TRUE(WaitForPads(1));
     struct Case {
         TPadButton Button;
-        WPARAM Key; // 0: the game leaves the button alone
+        WPARAM Key; // 0: the program leaves the button alone
     };
     const Case cases[] = {
         {TPadButton::South, 32}, {TPadButton::Start, 32}, {TPadButton::Back, 27},
         {TPadButton::Up, 38},    {TPadButton::Down, 40},  {TPadButton::Left, 37},
-        {TPadButton::Right, 39}, {TPadButton::East, 0},   {TPadButton::North, 0},
+        {TPadButton::Right, 39}, {TPadButton::West, 'X'}, {TPadButton::East, 0},
+        {TPadButton::North, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Button));

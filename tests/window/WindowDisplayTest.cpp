@@ -19,7 +19,9 @@
 #include "platform/display/window/WindowTestEvents.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/ProgramFactsScope.h"
 #include "tests/window/WindowTestSupport.h"
+#include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -155,6 +157,33 @@ TEST_F(WindowDisplayTest, DefaultScaleIsTheLargestThatFitsTheDesktop) {
     auto d = OpenDisplay(false, 0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->WindowScale(), 2);
+}
+
+// A window opened without a title of its own is called as the program is; one given wins.
+TEST_F(WindowDisplayTest, AWindowWithoutATitleTakesTheProgramsTitle) {
+    TProgramFacts mine = FactsNamed("somegame");
+    mine.Title = "Some Game";
+    const TProgramFactsScope facts(mine);
+    TX11Client client;
+    ASSERT_TRUE(client.Ok());
+    const struct {
+        std::string Given;
+        std::string Shown;
+    } cases[] = {{"", "Some Game"}, {"Own Title", "Own Title"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Given);
+        TWindowOptions options;
+        options.Fullscreen = false;
+        options.Scale = 1;
+        options.Title = c.Given;
+        std::string error;
+        auto d = TWindowDisplay::Open(options, error);
+        ASSERT_NE(d, nullptr) << error;
+        const TTestPicture pic;
+        pic.Show(*d);
+        EXPECT_TRUE(PumpUntil(*d, [&] { return !client.WindowsNamed(c.Shown).empty(); }));
+        EXPECT_EQ(client.WindowsNamed("Some Game").empty(), c.Shown != "Some Game");
+    }
 }
 
 TEST_F(WindowDisplayTest, FullScreenFillsTheDesktopWithBlackBars) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display/window/WindowDisplay.h"
+#include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/WindowTestSupport.h"
 #include "tests/window/X11Client.h"
@@ -133,6 +134,7 @@ protected:
     std::unique_ptr<TX11Client> FClient;
     // The title the windows are opened with and found by.
     std::string FTitle = "lumojump";
+    const TProgramFactsScope FFacts{FactsNamed("somegame")};
 };
 
 // The focus juggling of the window manager while it makes the window full screen loses nothing,
@@ -306,7 +308,8 @@ TEST_P(WindowManagerTest, TheErrorDialogLosesNothing) {
     const std::string err = testing::internal::GetCapturedStderr();
     player.join();
     ASSERT_FALSE(stopped) << "the box did not come up or did not close; its process was stopped";
-    EXPECT_EQ(err, "Another game: error: Something failed\n");
+    // On the terminal too, under the program's name (not the window's title).
+    EXPECT_EQ(err, "somegame: error: Something failed\n");
     Pump(*d, 1000ms);
     EXPECT_TRUE(d->DisplayAvailable());
     EXPECT_EQ(d->LossEpoch(), 0u);
@@ -319,7 +322,8 @@ TEST_P(WindowManagerTest, AScaleThatDoesNotFitTheDesktopBecomesTheLargestThatDoe
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->WindowScale(), 2);
-    EXPECT_EQ(err, "lumojump: window scale 3 does not fit the desktop (1920x1080); using 2\n");
+    EXPECT_EQ(err,
+              "somegame: warning: window scale 3 does not fit the desktop (1920x1080); using 2\n");
     const TTestPicture pic;
     pic.Show(*d);
     ASSERT_TRUE(PumpUntil(

@@ -10,6 +10,7 @@
 #include "platform/display/PaletteLut.h"
 #include "platform/display/browser/BrowserKeys.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Program.h"
 
 // ---- The page's side ---------------------------------------------------------------------------
 // JavaScript, kept as written: clang-format would break its operators apart.
@@ -67,9 +68,10 @@ EM_JS(int, LumoReadPads, (uint32_t* masks, int max), {
     return count;
 });
 
-// Offers the canvas's picture as a PNG download named as the native game names its screenshots:
-// lumojump-YYYYMMDD-HHMMSS.png in local time, "-2", "-3", ... for more in the same second.
-EM_JS(void, LumoSaveScreenshot, (), {
+// Offers the canvas's picture as a PNG download named as the native program names its
+// screenshots: NAME-YYYYMMDD-HHMMSS.png in local time, "-2", "-3", ... for more in the same
+// second, NAME being the program's.
+EM_JS(void, LumoSaveScreenshot, (const char* program), {
     const canvas = document.getElementById('canvas');
     if (!canvas || !canvas.toBlob)
         return;
@@ -81,7 +83,8 @@ EM_JS(void, LumoSaveScreenshot, (), {
     const shots = Module.lumoShots || (Module.lumoShots = {stamp : "", count : 0});
     shots.count = shots.stamp === stamp ? shots.count + 1 : 1;
     shots.stamp = stamp;
-    const name = 'lumojump-' + stamp + (shots.count > 1 ? '-' + shots.count : "") + '.png';
+    const name = UTF8ToString(program) + '-' + stamp +
+                 (shots.count > 1 ? '-' + shots.count : "") + '.png';
     canvas.toBlob(function(blob) {
         if (!blob)
             return;
@@ -93,7 +96,8 @@ EM_JS(void, LumoSaveScreenshot, (), {
     }, 'image/png');
 });
 
-// Puts Width x Height RGBA pixels into the canvas and counts the frame for the page.
+// Puts Width x Height RGBA pixels into the canvas and counts the frame for the page, in the object
+// the page's script handed over as Module.pageState (none, nothing is counted).
 EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     const canvas = document.getElementById('canvas');
     let page = Module.lumoCanvas;
@@ -110,7 +114,7 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     }
     page.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     page.context.putImageData(page.image, 0, 0);
-    const state = window.lumojump;
+    const state = Module.pageState;
     if (state) {
         const first = !state.frames;
         if (first)
@@ -209,7 +213,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     // The screenshot keys save the picture, as the window's do; their releases reach the form.
     if (down && IsBrowserScreenshotKey(e->code)) {
         if (!e->repeat)
-            LumoSaveScreenshot();
+            LumoSaveScreenshot(ProgramFacts().Name.c_str());
         return EM_TRUE;
     }
     const uint32_t vk = VirtualKeyFromBrowser(e->key, e->code);
@@ -227,7 +231,7 @@ EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* user) {
     return EM_TRUE;
 }
 
-// Handled here, a touch makes no mouse events of its own: one tap is one jump.
+// Handled here, a touch makes no mouse events of its own: one tap is one key press.
 EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent*, void* user) {
     static_cast<TBrowserDisplay*>(user)->Tap();
     return EM_TRUE;
@@ -290,10 +294,11 @@ bool TBrowserDisplay::Key(bool down, uint32_t vk, LPARAM mods) {
 }
 
 void TBrowserDisplay::Tap() {
-    if (FDialogOpen)
+    const uint32_t key = ProgramFacts().TapKey;
+    if (FDialogOpen || key == 0)
         return;
-    Post(WM_KEYDOWN, VK_SPACE, 0);
-    Post(WM_KEYUP, VK_SPACE, 0);
+    Post(WM_KEYDOWN, key, 0);
+    Post(WM_KEYUP, key, 0);
 }
 
 void TBrowserDisplay::Visibility(bool hidden) {

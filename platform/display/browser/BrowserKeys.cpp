@@ -1,6 +1,7 @@
 #include "platform/display/browser/BrowserKeys.h"
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -69,6 +70,18 @@ constexpr TKeyCode kNamedKeys[] = {
     {"ScrollLock", 145},
 };
 
+struct TPadPlace {
+    uint32_t Button;
+    TPadButton Place;
+};
+
+// The standard mapping's button numbers; Back / Select (8) is the page's own.
+constexpr TPadPlace kPadPlaces[] = {
+    {0, TPadButton::South}, {1, TPadButton::East},  {2, TPadButton::West},
+    {3, TPadButton::North}, {9, TPadButton::Start}, {12, TPadButton::Up},
+    {13, TPadButton::Down}, {14, TPadButton::Left}, {15, TPadButton::Right},
+};
+
 } // namespace
 
 uint32_t VirtualKeyFromBrowser(std::string_view key, std::string_view code) {
@@ -97,21 +110,10 @@ bool IsBrowserScreenshotKey(std::string_view code) {
 }
 
 uint32_t VirtualKeyFromPadButton(uint32_t button) {
-    switch (button) {
-    case 0:
-    case 9:
-        return VK_SPACE;
-    case 12:
-        return VK_UP;
-    case 13:
-        return VK_DOWN;
-    case 14:
-        return VK_LEFT;
-    case 15:
-        return VK_RIGHT;
-    default:
-        return 0;
-    }
+    for (const TPadPlace& p : kPadPlaces)
+        if (p.Button == button)
+            return PadKey(p.Place);
+    return 0;
 }
 
 } // namespace lumo

@@ -18,9 +18,9 @@ bool IsBrowserEnterKey(std::string_view code);
 // The screenshot keys, F8 and Print Screen, by position.
 bool IsBrowserScreenshotKey(std::string_view code);
 
-// The virtual-key code a button of a pad with the Gamepad API's standard mapping stands for, as
-// the native game maps a controller: the south face button (0) and Start (9) are Space, the
-// d-pad (12 up, 13 down, 14 left, 15 right) the arrow keys; 0 for the others.
+// The virtual-key code a button of a pad with the Gamepad API's standard mapping stands for: the
+// key the program's facts give the button's place, as the window backend maps a controller; 0 for
+// Back (8, below) and the buttons with no place of their own (shoulders, triggers, sticks).
 uint32_t VirtualKeyFromPadButton(uint32_t button);
 
 // Back / Select of the standard mapping: a page cannot quit, so it leaves full screen.

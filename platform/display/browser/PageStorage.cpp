@@ -43,8 +43,8 @@ EM_JS(int, LumoStorageCall, (int op, const char* key, const char* text, char** o
 });
 
 EM_JS(void, LumoPublishBest, (int score), {
-    if (window.lumojump)
-        window.lumojump.best = score;
+    if (Module.pageState)
+        Module.pageState.best = score;
 });
 // clang-format on
 

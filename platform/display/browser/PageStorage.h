@@ -18,7 +18,8 @@ bool PageStorageSet(const std::string& Key, const std::string& Text, std::string
 // Takes Key away; false with Error when the storage refuses.
 bool PageStorageRemove(const std::string& Key, std::string& Error);
 
-// Tells the page the best score it now holds (window.lumojump.best).
+// Tells the page the best score it now holds (Module.pageState.best, when the page handed over
+// such an object).
 void PagePublishBest(int32_t Score);
 
 } // namespace lumo

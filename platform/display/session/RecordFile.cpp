@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/rtl/Program.h"
 #include "platform/rtl/SystemCalls.h"
 
 namespace lumo {
@@ -55,8 +56,8 @@ void TRecordFile::Flush() {
         if (n == 0 && errno == EINTR)
             continue;
         if (n == 0) {
-            std::fprintf(stderr, "lumojump: cannot write the recording file %s: %s\n",
-                         FPath.c_str(), errno != 0 ? std::strerror(errno) : "nothing written");
+            ReportError("cannot write the recording file " + FPath + ": " +
+                        (errno != 0 ? std::strerror(errno) : "nothing written"));
             FFailed = true;
             break;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/headless/Script.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -28,7 +29,12 @@ TRecordingDisplay::Open(IDisplayBackend& inner, const std::string& path, std::st
 TRecordingDisplay::TRecordingDisplay(IDisplayBackend& inner, std::unique_ptr<TRecordFile> file)
     : TForwardingDisplay(inner), FFile(std::move(file)), FState{inner.TickCount(), 0, true},
       FInnerEpoch(inner.LossEpoch()), FLastFlush(std::chrono::steady_clock::now()) {
-    FFile->Append("# lumojump session; replay: lumojump --headless --script FILE\nclock ");
+    const std::string& name = ProgramFacts().Name;
+    FFile->Append("# ");
+    FFile->Append(name);
+    FFile->Append(" session; replay: ");
+    FFile->Append(name);
+    FFile->Append(" --headless --script FILE\nclock ");
     FFile->AppendNumber(FState.Ticks);
     FFile->Append("\n");
     FollowLoss();

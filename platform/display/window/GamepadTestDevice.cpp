@@ -2,39 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/display/window/Gamepads.h"
+
 namespace lumo {
 
 namespace windowtest {
-
-namespace {
-
-SDL_GameControllerButton ButtonOf(TPadButton b) {
-    switch (b) {
-    case TPadButton::South:
-        return SDL_CONTROLLER_BUTTON_A;
-    case TPadButton::East:
-        return SDL_CONTROLLER_BUTTON_B;
-    case TPadButton::West:
-        return SDL_CONTROLLER_BUTTON_X;
-    case TPadButton::North:
-        return SDL_CONTROLLER_BUTTON_Y;
-    case TPadButton::Back:
-        return SDL_CONTROLLER_BUTTON_BACK;
-    case TPadButton::Start:
-        return SDL_CONTROLLER_BUTTON_START;
-    case TPadButton::Up:
-        return SDL_CONTROLLER_BUTTON_DPAD_UP;
-    case TPadButton::Down:
-        return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    case TPadButton::Left:
-        return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-    case TPadButton::Right:
-        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-    }
-    return SDL_CONTROLLER_BUTTON_INVALID;
-}
-
-} // namespace
 
 TVirtualPad::TVirtualPad() {
     SDL_VirtualJoystickDesc desc{};
@@ -42,7 +14,7 @@ TVirtualPad::TVirtualPad() {
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "lumojump test pad";
+    desc.name = "virtual test pad";
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0)
         return;
@@ -62,7 +34,7 @@ TVirtualPad::~TVirtualPad() {
 bool TVirtualPad::Set(TPadButton button, bool down) {
     if (FJoystick == nullptr)
         return false;
-    return SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(FJoystick), ButtonOf(button),
+    return SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick*>(FJoystick), SdlButtonAt(button),
                                         down ? 1 : 0) == 0;
 }
 

@@ -3,11 +3,13 @@
 // game controller with the standard layout. Tests may not include SDL themselves.
 #include <cstdint>
 
+#include "platform/rtl/Program.h"
+
 namespace lumo {
 
 namespace windowtest {
 
-enum class TPadButton { South, East, West, North, Back, Start, Up, Down, Left, Right };
+using lumo::TPadButton;
 
 class TVirtualPad {
 public:

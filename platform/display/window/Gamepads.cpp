@@ -2,29 +2,44 @@
 
 #include <SDL.h>
 
+#include "platform/rtl/Program.h"
+
 namespace lumo {
 
 namespace {
 
-struct TButtonKey {
+struct TButtonPlace {
     SDL_GameControllerButton Button;
-    uint32_t Vk;
+    TPadButton Place;
 };
 
-constexpr TButtonKey kButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_A, VK_SPACE},        {SDL_CONTROLLER_BUTTON_START, VK_SPACE},
-    {SDL_CONTROLLER_BUTTON_BACK, VK_ESCAPE},    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, VK_LEFT},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, VK_UP},     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, VK_RIGHT},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, VK_DOWN},
+constexpr TButtonPlace kButtonPlaces[] = {
+    {SDL_CONTROLLER_BUTTON_A, TPadButton::South},
+    {SDL_CONTROLLER_BUTTON_B, TPadButton::East},
+    {SDL_CONTROLLER_BUTTON_X, TPadButton::West},
+    {SDL_CONTROLLER_BUTTON_Y, TPadButton::North},
+    {SDL_CONTROLLER_BUTTON_BACK, TPadButton::Back},
+    {SDL_CONTROLLER_BUTTON_START, TPadButton::Start},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, TPadButton::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, TPadButton::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, TPadButton::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, TPadButton::Right},
 };
 
 } // namespace
 
 uint32_t VirtualKeyFromButton(int32_t button) {
-    for (const TButtonKey& b : kButtonKeys)
+    for (const TButtonPlace& b : kButtonPlaces)
         if (b.Button == button)
-            return b.Vk;
+            return PadKey(b.Place);
     return 0;
+}
+
+int32_t SdlButtonAt(TPadButton place) {
+    for (const TButtonPlace& b : kButtonPlaces)
+        if (b.Place == place)
+            return b.Button;
+    return SDL_CONTROLLER_BUTTON_INVALID;
 }
 
 TGamepads::~TGamepads() {

@@ -1,13 +1,14 @@
 #pragma once
-// Game controllers through SDL's game controller API, as keys: the south face button (A on the
-// common layout) and Start are Space, Back is Esc, the d-pad the arrow keys. A press gives the
-// key's down message and the release its up message; a held button repeats nothing. Controllers
-// plugged in or pulled out while the game runs are taken up or let go; SDL reads its mapping
-// database and SDL_GAMECONTROLLERCONFIG itself.
+// Game controllers through SDL's game controller API, as keys: each button stands for the key the
+// program's facts give its place (TProgramFacts::PadKeys). A press gives the key's down message
+// and the release its up message; a held button repeats nothing. Controllers plugged in or pulled
+// out while the game runs are taken up or let go; SDL reads its mapping database and
+// SDL_GAMECONTROLLERCONFIG itself.
 #include <cstdint>
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/rtl/Program.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -44,8 +45,11 @@ private:
     bool FStarted = false;
 };
 
-// The virtual-key code an SDL controller button stands for; 0 for the buttons the game leaves
-// alone.
+// The virtual-key code an SDL controller button stands for by the program's facts; 0 for the
+// buttons the program leaves alone.
 uint32_t VirtualKeyFromButton(int32_t button);
+
+// SDL's controller button at Place.
+int32_t SdlButtonAt(TPadButton place);
 
 } // namespace lumo

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <array>
-#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -17,7 +19,7 @@ bool SdlCallOk(int result, const char* call) {
             return false;
         if (name == nullptr) {
             name = call;
-            std::fprintf(stderr, "lumojump: %s failed: %s\n", call, SDL_GetError());
+            ReportWarning(std::string(call) + " failed: " + SDL_GetError());
             return false;
         }
     }

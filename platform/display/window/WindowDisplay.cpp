@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -23,24 +22,25 @@
 #include "platform/display/window/WindowSystem.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/DataFiles.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
 namespace {
 
-constexpr const char* kIconFile = "lumojump-icon.bmp";
 constexpr const char* kHeadlessHint = "; use --headless to run without a display";
 
 // Only one SDL video session per process.
 bool gOpen = false;
 
-// The icon beside the executable or in the install's data folder, palette index 1 or magenta
-// transparent. No icon is no error.
+// The program's icon beside the executable or in the install's data folder, palette index 1 or
+// magenta transparent. No icon is no error.
 void SetIconFromFile(SDL_Window* window) {
+    const std::string& file = ProgramFacts().IconFile;
     const std::string folder = ExecutableFolder();
-    if (folder.empty())
+    if (file.empty() || folder.empty())
         return;
-    const std::string path = FindDataFile(folder + "/", kIconFile);
+    const std::string path = FindDataFile(folder + "/", file);
     TSdlSurface icon(SDL_LoadBMP(path.c_str()));
     if (!icon)
         return;
@@ -98,9 +98,9 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         const int32_t fits = DefaultWindowScale(usable.w, usable.h, kDisplayWidth, kDisplayHeight);
         Scale = Options.Scale != 0 ? Options.Scale : fits;
         if (Scale > fits && usable.w > 0 && usable.h > 0) {
-            std::fprintf(stderr, "%s: window scale %d does not fit the desktop (%dx%d); using %d\n",
-                         Options.Title.c_str(), static_cast<int>(Scale), usable.w, usable.h,
-                         static_cast<int>(fits));
+            ReportWarning("window scale " + std::to_string(Scale) + " does not fit the desktop (" +
+                          std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); using " +
+                          std::to_string(fits));
             Scale = fits;
         }
     }
@@ -337,9 +337,11 @@ bool StartVideo(const TWindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // Desktops match the window to its desktop entry and icon by its class (the app id on
     // Wayland). Read when the video system starts; a value the user set wins.
-    if (!options.WindowClass.empty()) {
-        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.WindowClass.c_str(), 0);
-        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.WindowClass.c_str(), 0);
+    const std::string& windowClass =
+        options.WindowClass.empty() ? ProgramFacts().AppId : options.WindowClass;
+    if (!windowClass.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
     }
     std::string drivers;
     std::string where;
@@ -367,6 +369,8 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     std::unique_ptr<TWindowDisplay> display(new TWindowDisplay(std::make_unique<TImpl>()));
     TImpl& d = *display->F;
     d.Options = options;
+    if (d.Options.Title.empty())
+        d.Options.Title = ProgramFacts().Title;
     d.ChooseScale();
     if (forced) {
         d.Path = *forced;
@@ -492,8 +496,7 @@ void TWindowDisplay::ShowErrorDialog(const std::string& message) {
     TImpl& d = *F;
     // Also on the terminal, where a player who started the game from one reads it after the
     // box has gone.
-    std::fprintf(stderr, "%s: error: %s\n", d.Options.Title.c_str(), message.c_str());
-    std::fflush(stderr);
+    ReportError(message);
     // The box takes the focus: the game stays where it is under it and loses nothing.
     d.Loss.DialogShown();
     SDL_Window* parent = d.Shown ? d.Window.get() : nullptr;

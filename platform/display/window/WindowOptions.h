@@ -16,10 +16,11 @@ struct TWindowOptions {
     int32_t Scale = 0;
     /// Scale only by whole factors (sharp, even pixels) and leave black bars around.
     bool IntegerScaling = false;
-    /// The window's and the error dialog's title, and the name before an error on standard error.
+    /// The window's and the error dialog's title; empty, the program's title from its facts.
     /// Forms' captions are not used: the game's form is captioned "Form1".
-    std::string Title = "lumojump";
-    /// The window's class (X11 WM_CLASS, Wayland app id); empty leaves SDL's default.
+    std::string Title;
+    /// The window's class (X11 WM_CLASS, Wayland app id); empty, the program's app id from its
+    /// facts.
     std::string WindowClass;
     /// Called on F8 or Print Screen (the key then reaches no form); unset, the keys pass on as
     /// any other key.
