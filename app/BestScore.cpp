@@ -1,10 +1,10 @@
 #include "app/BestScore.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileCalls.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -107,7 +107,7 @@ bool TBestScoreStore::Record(int32_t Score, std::string& Error) {
         return false;
     }
     if (!warning.empty())
-        std::fprintf(stderr, "lumojump: %s\n", warning.c_str());
+        ReportWarning(warning);
     if (Score <= current)
         return true;
     const std::string text = std::to_string(Score) + "\n";

@@ -1,10 +1,10 @@
 #include "app/BestScoreKeeper.h"
 
-#include <cstdio>
 #include <string>
 #include <system_error>
 
 #include "game/Form1.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -20,7 +20,7 @@ void TBestScoreKeeper::Seed(TForm1& Form) {
     std::string warning;
     FHanded = FStore.Load(warning);
     if (!warning.empty())
-        std::fprintf(stderr, "lumojump: %s\n", warning.c_str());
+        ReportWarning(warning);
     if (FHanded > Form.HighScore()) {
         Form.SetGameState(Form.Score(), FHanded, Form.LastPlatform(), Form.StandingOn());
         Form.UpdateStats();
@@ -80,7 +80,7 @@ void TBestScoreKeeper::WriteHere(int32_t Score) {
     if (FHereBroken || FStore.Record(Score, error))
         return;
     FHereBroken = true;
-    std::fprintf(stderr, "lumojump: %s\n", error.c_str());
+    ReportError(error);
     if (FOnNotKept)
         FOnNotKept("Best score not saved: " + error);
 }
@@ -110,7 +110,7 @@ void TBestScoreKeeper::WriterLoop() {
         const bool failed = !broken && !FStore.Record(score, error);
         if (failed) {
             broken = true;
-            std::fprintf(stderr, "lumojump: %s\n", error.c_str());
+            ReportError(error);
         }
         written = score;
         lock.lock();

@@ -1,8 +1,7 @@
 #include "app/PageBestScore.h"
 
-#include <cstdio>
-
 #include "platform/display/browser/PageStorage.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -74,7 +73,7 @@ bool TPageBestScoreStore::Record(int32_t Score, std::string& Error) {
         return false;
     }
     if (!warning.empty())
-        std::fprintf(stderr, "lumojump: %s\n", warning.c_str());
+        ReportWarning(warning);
     if (Score <= current)
         return true;
     if (!PageStorageSet(kKey, std::to_string(Score), Error)) {

@@ -2,17 +2,20 @@
 # include/lumojump, the static libraries under lib and the package files under lib/cmake/Lumojump,
 # so that another project writes
 #   find_package(Lumojump REQUIRED)
-#   target_link_libraries(mygame PRIVATE Lumojump::host Lumojump::headless Lumojump::window ...)
+#   target_link_libraries(mygame PRIVATE Lumojump::runner)
 #   lumo_form_definitions(mygame MyForm.dfm)
-# Nothing of the game is in it. The files go to the component Development, which the Debian
-# package leaves out: a player's package carries the game alone.
+# Lumojump::runner is the program runner with the host, the displays and everything under them;
+# Lumojump::host alone serves a program that runs its form itself. Nothing of the game is in it.
+# The files go to the component Development, which the Debian package leaves out: a player's
+# package carries the game alone.
 include(CMakePackageConfigHelpers)
 
 # The libraries a game links, each with everything it is built on. Inside the build the same
 # Lumojump:: names, so that examples/ builds either way.
 set(LUMO_PACKAGE_LIBRARIES
     lumo_rtl lumo_gdi lumo_graphics lumo_forms lumo_directdraw_contract lumo_directdraw
-    lumo_display lumo_headless lumo_window lumo_ddraw lumo_sprite lumo_host lumo_cli lumo_trace)
+    lumo_display lumo_headless lumo_window lumo_ddraw lumo_sprite lumo_host lumo_files lumo_png
+    lumo_session lumo_cli lumo_trace lumo_screenshots lumo_notes lumo_runner)
 foreach(target IN LISTS LUMO_PACKAGE_LIBRARIES)
     string(REGEX REPLACE "^lumo_" "" export_name ${target})
     set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
@@ -23,14 +26,13 @@ install(TARGETS ${LUMO_PACKAGE_LIBRARIES} EXPORT LumojumpTargets
 
 # The headers a game includes: the form it derives from and its sprites, the published handlers'
 # class information, the application, the fields a form adds to the trace, the run-time helpers
-# a game's rules and art use, and what its main program needs (the command line, the trace, the
-# two displays, scripts and screenshots). These and every header they include are installed;
+# a game's rules and art use, the program runner its main hands itself to, and the two displays
+# for a program that runs its form itself. These and every header they include are installed;
 # nothing else of the tree is, so the rest stays free to change.
 set(LUMO_PACKAGE_HEADERS
     host/Lumoform.h host/TraceFields.h sprite/DDSprite.h platform/rtl/Published.h
     platform/forms/Application.h platform/rtl/Exceptions.h platform/rtl/Random.h
-    platform/rtl/Wrap.h platform/rtl/LittleEndian.h
-    app/CommandLine.h app/Trace.h
+    platform/rtl/Wrap.h platform/rtl/LittleEndian.h runner/Runner.h
     platform/display/headless/HeadlessDisplay.h platform/display/headless/Script.h
     platform/display/headless/Screenshot.h platform/display/window/WindowDisplay.h)
 # The platform's fault-injection hooks (Lumojump::testing, tests/support) and the window

@@ -2,11 +2,12 @@
 # build with the browser display in place of the window, linked into lumojump.js/.wasm, the
 # pictures and the font packed into lumojump.data, and the page beside them. Everything a web
 # server needs, and nothing else, goes into the folder page/ of the build (LUMO_WEB_PAGE_DIR); the
-# rest of the build folder stays behind.
+# rest of the build folder stays behind. The example (examples/bounce) gets a page of its own the
+# same way, through the same program runner, in the folder bounce/ (LUMO_WEB_BOUNCE_DIR).
 #
 # LUMO_WEB_FREETYPE: the prefix FreeType (built with emscripten) is installed in.
-# LUMO_NATIVE_ART_DIR: the native build folder whose art generator painted back2.bmp; the
-# browser takes the very same bytes.
+# LUMO_NATIVE_ART_DIR: the native build folder whose art generator painted back2.bmp (and whose
+# example painted examples/bounce/bounce.bmp); the browser takes the very same bytes.
 # LUMO_FONT_FILE: Liberation Sans Regular, the font "Arial" maps to.
 
 set(LUMO_WEB_FREETYPE "" CACHE PATH "FreeType built with emscripten (its install prefix)")
@@ -31,6 +32,7 @@ add_link_options(-fexceptions)
 add_compile_options(-msimd128 -mbulk-memory)
 
 set(LUMO_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+set(LUMO_WEB_BOUNCE_DIR ${CMAKE_BINARY_DIR}/bounce)
 # Emscripten runs on node; the page's icons and manifest are made with it too.
 find_program(LUMO_WEB_NODE node REQUIRED)
 
@@ -47,32 +49,76 @@ add_custom_command(
     VERBATIM)
 add_custom_target(lumo_art DEPENDS ${CMAKE_BINARY_DIR}/back2.bmp)
 
-# After the libraries and the program: the page around lumojump, and the wasm test program.
-# main takes the arguments the page's script sets (page.js); the message loop sleeps through
-# Asyncify; back2.bmp lies in the executable's folder (/) and the font where the native program
-# looks first.
-function(lumo_web_page)
-    add_subdirectory(tests/web)
-    # The page's best score store, on the browser's local storage.
-    target_sources(lumojump PRIVATE ${PROJECT_SOURCE_DIR}/app/PageBestScore.cpp)
-    set(LUMO_WEB_DATA ${CMAKE_BINARY_DIR}/back2.bmp ${LUMO_FONT_FILE})
+# lumo_web_program(TARGET PAGE_DIR DIR TITLE TITLE DATA FILE@PATH ... [INSTALLABLE]): the page of
+# a program on the runner, in the folder DIR: TARGET.js, .wasm and .data (each FILE at PATH in its
+# file system) and index.html with the page's script (page.js) written into it. main takes the
+# arguments the page's script sets; the message loop sleeps through Asyncify. An INSTALLABLE page
+# asks for its manifest, its icon and its service worker (which the caller makes) once the first
+# picture is shown.
+function(lumo_web_program target)
+    cmake_parse_arguments(ARG "INSTALLABLE" "PAGE_DIR;TITLE" "DATA" ${ARGN})
+    set(data_files "")
+    set(preloads "")
+    foreach(item IN LISTS ARG_DATA)
+        string(FIND "${item}" "@" at REVERSE)
+        string(SUBSTRING "${item}" 0 ${at} file)
+        list(APPEND data_files ${file})
+        list(APPEND preloads "SHELL:--preload-file ${item}")
+    endforeach()
     # FreeType never calls back into the game and is never on the stack while the page waits for
     # a frame or the dialog: Asyncify leaves it as it is (a tenth of the module less to load).
     string(CONCAT freetype_functions [["FT_*","ft_*","tt_*","TT_*","cff_*","cf2_*","ps_*","t1_*",]]
         [["t42_*","af_*","sfnt_*","pfr_*","psh_*","gray_*","Bezier_*","Render_*","FNT_*","pcf_*",]]
         [["bdf_*","winfnt_*"]])
-    target_link_options(lumojump PRIVATE "-sASYNCIFY_REMOVE=[${freetype_functions}]"
+    target_link_options(${target} PRIVATE "-sASYNCIFY_REMOVE=[${freetype_functions}]"
         -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-        -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
-        "SHELL:--preload-file ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp"
-        "SHELL:--preload-file ${LUMO_FONT_FILE}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
-    set_target_properties(lumojump PROPERTIES SUFFIX ".js" LINK_DEPENDS "${LUMO_WEB_DATA}"
-        RUNTIME_OUTPUT_DIRECTORY ${LUMO_WEB_PAGE_DIR})
+        -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS ${preloads})
+    set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${data_files}"
+        RUNTIME_OUTPUT_DIRECTORY ${ARG_PAGE_DIR})
     # The page's script is written into index.html: one request less before the module and the
     # data are asked for.
-    file(READ ${PROJECT_SOURCE_DIR}/web/page.js LUMO_PAGE_SCRIPT)
-    configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${LUMO_WEB_PAGE_DIR}/index.html @ONLY)
+    set(LUMO_PAGE_PROGRAM ${target})
+    set(LUMO_PAGE_TITLE ${ARG_TITLE})
+    if(ARG_INSTALLABLE)
+        set(LUMO_PAGE_INSTALLABLE true)
+    else()
+        set(LUMO_PAGE_INSTALLABLE false)
+    endif()
+    file(READ ${PROJECT_SOURCE_DIR}/web/page.js script)
+    string(CONFIGURE "${script}" LUMO_PAGE_SCRIPT @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${ARG_PAGE_DIR}/index.html @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.js)
+endfunction()
+
+# After the libraries and the programs: the game's page (installable, kept for offline play) in
+# page/, the example's in bounce/ (LUMO_WEB_BOUNCE_DIR), and the wasm test program. back2.bmp and
+# bounce.bmp lie in their executable's folder (/), the font where the native program looks first.
+function(lumo_web_page)
+    add_subdirectory(tests/web)
+    # The page's best score store, on the browser's local storage.
+    target_sources(lumojump PRIVATE ${PROJECT_SOURCE_DIR}/app/PageBestScore.cpp)
+    set(font_path /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
+    lumo_web_program(lumojump PAGE_DIR ${LUMO_WEB_PAGE_DIR} TITLE lumojump INSTALLABLE
+        DATA ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp ${LUMO_FONT_FILE}@${font_path})
+
+    # The example on the same runner, its image painted by the native build as the game's is.
+    set(example ${PROJECT_SOURCE_DIR}/examples/bounce)
+    add_executable(bounce ${example}/main.cpp ${example}/BounceForm.cpp)
+    lumo_form_definitions(bounce ${example}/BounceForm.dfm)
+    target_include_directories(bounce PRIVATE ${example})
+    target_link_libraries(bounce PRIVATE lumo_runner)
+    lumo_target_options(bounce)
+    add_custom_command(
+        OUTPUT ${CMAKE_BINARY_DIR}/bounce.bmp
+        COMMAND ${CMAKE_COMMAND} -E copy ${LUMO_NATIVE_ART_DIR}/examples/bounce/bounce.bmp
+            ${CMAKE_BINARY_DIR}/bounce.bmp
+        DEPENDS ${LUMO_NATIVE_ART_DIR}/examples/bounce/bounce.bmp
+        COMMENT "Taking bounce.bmp from the native build"
+        VERBATIM)
+    add_custom_target(bounce-art DEPENDS ${CMAKE_BINARY_DIR}/bounce.bmp)
+    add_dependencies(bounce bounce-art)
+    lumo_web_program(bounce PAGE_DIR ${LUMO_WEB_BOUNCE_DIR} TITLE Bounce
+        DATA ${CMAKE_BINARY_DIR}/bounce.bmp@/bounce.bmp ${LUMO_FONT_FILE}@${font_path})
 
     # The icons and the manifest, from the native art generator's pictures.
     set(assets lumojump-192.png lumojump-512.png lumojump.webmanifest)

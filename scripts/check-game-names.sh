@@ -1,12 +1,12 @@
 #!/bin/sh
 # The layers below the game name no game: a program's name, title and folders come from its facts
-# (platform/rtl/Program.h). Refuses every line under platform/, host/, sprite/ and ddraw/ that
+# (platform/rtl/Program.h). Refuses every line under platform/, host/, sprite/, ddraw/ and runner/ that
 # names the game, in code, comments and CMake lists alike, and every file named after it, with one
 # line each; exit 1 when there is any.
 set -eu
 cd "$(dirname "$0")/.."
 name=lumojump
-folders="platform host sprite ddraw"
+folders="platform host sprite ddraw runner"
 # grep's 1 is "nothing found"; 2 is a folder it could not read, which must not pass for clean.
 status=0
 # shellcheck disable=SC2086

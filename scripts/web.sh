@@ -2,10 +2,13 @@
 # Builds the game for web browsers in build-web/ (LUMO_WEB_BUILD_DIR) and writes the page, and
 # nothing else, into its folder page/: index.html, page.js, lumojump.js, lumojump.wasm,
 # lumojump.data (back2.bmp and the font), the service worker sw.js, the manifest and its icons.
-# That folder is what a web server is given. Installs what is missing first:
+# That folder is what a web server is given. The example's page (examples/bounce, on the same
+# program runner) goes beside it into bounce/: index.html, bounce.js, bounce.wasm, bounce.data.
+# Installs what is missing first:
 # Debian's emscripten, FreeType built from Debian's own source package with emscripten (the same
 # version and patches as the native library, so the text looks the same), and the native
-# art generator's pictures (painted by the native build, so that they are the same bytes).
+# art generator's and the example's pictures (painted by the native build, so that they are the
+# same bytes).
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -29,12 +32,12 @@ if [ ! -f "$FT_PREFIX/lib/libfreetype.a" ]; then
     cmake --build "$ROOT/$WEB_DIR/freetype-build" --target install >/dev/null
 fi
 
-# The pictures: painted by the native art generator.
+# The pictures: painted by the native art generator and the example's painter.
 if [ ! -f "$NATIVE_DIR/build.ninja" ]; then
     cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${LUMO_BUILD_TYPE:-RelWithDebInfo}" \
         ${LUMO_CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$NATIVE_DIR" --target lumo_art >/dev/null
+cmake --build "$NATIVE_DIR" --target lumo_art bounce-art >/dev/null
 
 if [ ! -f "$WEB_DIR/build.ninja" ]; then
     emcmake cmake -S . -B "$WEB_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -44,4 +47,4 @@ fi
 cmake --build "$WEB_DIR"
 echo "web: the page is in $WEB_DIR/page/; serve it with"
 echo "    python3 -m http.server -d $WEB_DIR/page --bind 127.0.0.1 8000"
-echo "and open http://127.0.0.1:8000/"
+echo "and open http://127.0.0.1:8000/ (the example's page is in $WEB_DIR/bounce/)"

@@ -1,4 +1,7 @@
-// Starts the game in the page (the build writes this script into index.html). A plain page plays it on the canvas and counts the frames drawn in
+// Starts a program in its page: the game's, or the example's (the build writes this script into
+// the page's index.html with the program's name put in). Below, the game's page stands for any:
+// its files are lumojump.js, .wasm and .data and its state is window.lumojump; another program's
+// are named after it. A plain page plays it on the canvas and counts the frames drawn in
 // window.lumojump.frames. index.html?headless&script=NAME[&frames=N] is the headless program
 // instead: it fetches the script NAME from beside the page, runs it on the virtual clock, and
 // leaves every trace line in window.lumojump.trace and the exit code in window.lumojump.exitCode.
@@ -9,16 +12,20 @@
 // streams in. lumojump.js runs once the data is here, so that its loader takes it from this
 // script instead of asking for it a second time. What can wait waits for the first picture: the
 // manifest and the icon (for installing the page), and the service worker that keeps the page
-// for offline play.
+// for offline play; only the game's page has them.
 'use strict';
 (function () {
     const params = new URLSearchParams(window.location.search);
     const headless = params.has('headless');
-    const traceFile = '/lumojump-trace.jsonl';
+    // The program's name: its files are NAME.js, NAME.wasm and NAME.data. Only an installable
+    // page (the game's) has a manifest, an icon and a service worker.
+    const program = '@LUMO_PAGE_PROGRAM@';
+    const installable = @LUMO_PAGE_INSTALLABLE@;
+    const traceFile = '/' + program + '-trace.jsonl';
     // marks: when each step of the start was done (performance.now(), from the navigation), for
     // seeing where the time to the first picture goes.
     const state = { frames: 0, headless: headless, output: [], errors: [], marks: {} };
-    window.lumojump = state;
+    window[program] = state;
     const mark = name => value => {
         state.marks[name] = performance.now();
         return value;
@@ -26,15 +33,15 @@
     mark('script')();
     const status = document.getElementById('status');
 
-    const compiled = fetch('lumojump.wasm', { credentials: 'same-origin' }).then(response => {
+    const compiled = fetch(program + '.wasm', { credentials: 'same-origin' }).then(response => {
         if (!response.ok)
-            throw new Error('lumojump.wasm: HTTP ' + response.status);
+            throw new Error(program + '.wasm: HTTP ' + response.status);
         // A server that does not call it application/wasm still gets it compiled, from memory.
         return WebAssembly.compileStreaming(response).catch(() =>
-            fetch('lumojump.wasm', { credentials: 'same-origin' })
+            fetch(program + '.wasm', { credentials: 'same-origin' })
                 .then(again => again.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
     }).then(mark('compiled'));
-    const data = fetch('lumojump.data', { credentials: 'same-origin' })
+    const data = fetch(program + '.data', { credentials: 'same-origin' })
         .then(response => (response.ok ? response.arrayBuffer() : null))
         .catch(() => null)
         .then(mark('data'));
@@ -73,6 +80,8 @@
     // files for the next visit, also without a network. A page that cannot have one (a file:
     // URL, a browser without them) plays all the same.
     function afterFirstPicture() {
+        if (!installable)
+            return;
         const links = [['manifest', 'lumojump.webmanifest'], ['icon', 'lumojump-192.png']];
         for (const [rel, href] of links) {
             const link = document.querySelector(`link[rel=${rel}]`) ||
@@ -95,7 +104,7 @@
                 worker?.addEventListener('statechange', () => takeOver(registration));
             });
         }).catch(error => {
-            console.warn('lumojump: the page is not kept for offline play: ' + error);
+            console.warn(program + ': warning: the page is not kept for offline play: ' + error);
         });
     }
 
@@ -124,7 +133,7 @@
             compiled.then(wasm => WebAssembly.instantiate(wasm, imports))
                 .then(mark('instantiated'))
                 .then(instance => receive(instance), error => {
-                    module.printErr('lumojump: cannot start the game: ' + error);
+                    module.printErr(program + ': error: cannot start the game: ' + error);
                     say('The game could not be loaded (' + error + ').');
                 });
             return {};
@@ -136,9 +145,9 @@
         data.then(bytes => {
             if (bytes !== null)
                 module.getPreloadedPackage = (name, size) =>
-                    (name === 'lumojump.data' && bytes.byteLength === size ? bytes : null);
+                    (name === program + '.data' && bytes.byteLength === size ? bytes : null);
             const script = document.createElement('script');
-            script.src = 'lumojump.js';
+            script.src = program + '.js';
             document.body.appendChild(script);
         });
     }
@@ -168,7 +177,7 @@
     if (!scriptNameOk(name)) {
         // Refused before anything runs, as the native program refuses a bad option.
         module.noInitialRun = true;
-        module.printErr('lumojump: the script name ' + JSON.stringify(name) +
+        module.printErr(program + ': error: the script name ' + JSON.stringify(name) +
             ' is not a file name beside the page');
         state.trace = [];
         state.exitCode = 2;

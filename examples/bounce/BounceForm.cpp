@@ -5,7 +5,9 @@
 #include "BounceForm.dfm.h"
 #include "platform/rtl/Published.h"
 
-namespace lumo {
+namespace bounce {
+
+using namespace lumo;
 
 TBounceForm* BounceForm = nullptr;
 
@@ -80,4 +82,4 @@ void TBounceForm::UpdateStats() {
     FStatsCanvas->TextOut(10, 0, text.c_str());
 }
 
-} // namespace lumo
+} // namespace bounce

@@ -6,7 +6,16 @@
 #include "host/Lumoform.h"
 #include "sprite/DDSprite.h"
 
-namespace lumo {
+// The example's own names live in a namespace of its own, as another game's would; the frame
+// host's come from namespace lumo.
+namespace bounce {
+
+using lumo::TClassInfo;
+using lumo::TComponent;
+using lumo::TDDSprite;
+using lumo::TLumoform;
+using lumo::TObject;
+using lumo::TShiftState;
 
 class TBounceForm : public TLumoform {
     LUMO_CLASS_INFO
@@ -34,4 +43,4 @@ public:
 // The form the main program creates.
 extern TBounceForm* BounceForm;
 
-} // namespace lumo
+} // namespace bounce

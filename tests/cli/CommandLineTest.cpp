@@ -5,11 +5,23 @@
 #include <set>
 #include <sstream>
 
-#include "app/CommandLine.h"
+#include "app/GameDescription.h"
+#include "runner/CommandLine.h"
 
 namespace lumo {
 
 namespace {
+
+// The game's command line: it offers every part of the runner.
+TCommandLineResult ParseGame(const std::vector<std::string>& args) {
+    return ParseCommandLine(args, TProgramOffers::All(), "lumojump");
+}
+
+std::string GameHelp() {
+    TProgramDescription game;
+    DescribeGame(game);
+    return HelpText(game);
+}
 
 std::vector<std::string> Split(const std::string& line) {
     std::istringstream in(line);
@@ -85,7 +97,7 @@ TEST(CommandLine, GoodLines) {
         {"--record=r.txt --headless", "headless record=r.txt"},
     };
     for (const Case& c : cases) {
-        const TCommandLineResult r = ParseCommandLine(Split(c.Line));
+        const TCommandLineResult r = ParseGame(Split(c.Line));
         EXPECT_TRUE(r.Ok) << c.Line << ": " << r.Error;
         EXPECT_EQ(r.Error, "") << c.Line;
         EXPECT_EQ(Describe(r.Options), c.Want) << c.Line;
@@ -133,21 +145,60 @@ TEST(CommandLine, BadLinesNameTheProblem) {
         {{"--help", "--scale", "9"}, "--scale takes a whole number from 1 to 8, got '9'"},
     };
     for (const Case& c : cases) {
-        const TCommandLineResult r = ParseCommandLine(c.Args);
+        const TCommandLineResult r = ParseGame(c.Args);
         EXPECT_FALSE(r.Ok) << c.Error;
         EXPECT_EQ(r.Error, c.Error);
     }
 }
 
+// A program that offers only some parts of the runner: the options of the others are refused
+// with the program's name, also beside --help and before their value is looked at; the options
+// every program has are read as for the game.
+TEST(CommandLine, TheOptionsOfPartsAProgramDoesNotOfferAreRefused) {
+    const TProgramOffers none;
+    TProgramOffers bmpOnly = TProgramOffers::All();
+    bmpOnly.PngScreenshots = false;
+    struct Case {
+        const TProgramOffers& Offers;
+        std::vector<std::string> Args;
+        const char* Error; // "": accepted
+    };
+    const Case cases[] = {
+        {none, {"--record", "r.txt"}, "--record: plain does not record sessions"},
+        {none, {"--record"}, "--record: plain does not record sessions"},
+        {none, {"--headless", "--timedemo"}, "--timedemo: plain has no timedemo"},
+        {none, {"--data-dir=d"}, "--data-dir: plain keeps no files of the player"},
+        {none, {"--help", "--data-dir", "d"}, "--data-dir: plain keeps no files of the player"},
+        {none,
+         {"--screenshot", "shot.PNG"},
+         "--screenshot: plain writes BMP pictures only, not 'shot.PNG'"},
+        {bmpOnly,
+         {"--screenshot", "b.bmp", "--screenshot", "a.png"},
+         "--screenshot: plain writes BMP pictures only, not 'a.png'"},
+        {bmpOnly, {"--screenshot", "a.png", "--screenshot", "b.bmp"}, ""},
+        {bmpOnly, {"--record", "r.txt", "--timedemo", "--data-dir", "d"}, ""},
+        {none,
+         {"--windowed", "--scale", "2", "--integer-scaling", "--headless", "--script", "s.txt",
+          "--frames", "3", "--trace", "-", "--screenshot", "shot.bmp", "--version"},
+         ""},
+        {none, {"--bogus"}, "unknown option '--bogus'"},
+    };
+    for (const Case& c : cases) {
+        const TCommandLineResult r = ParseCommandLine(c.Args, c.Offers, "plain");
+        EXPECT_EQ(r.Ok, *c.Error == '\0') << c.Args.front();
+        EXPECT_EQ(r.Error, c.Error) << c.Args.front();
+    }
+}
+
 TEST(CommandLine, ArgvSkipsTheProgramName) {
     const char* argv[] = {"lumojump", "--headless", "--frames=3"};
-    const TCommandLineResult r = ParseCommandLine(3, argv);
+    const TCommandLineResult r = ParseCommandLine(3, argv, TProgramOffers::All(), "lumojump");
     ASSERT_TRUE(r.Ok) << r.Error;
     EXPECT_EQ(Describe(r.Options), "headless frames=3");
 }
 
 TEST(CommandLine, HelpDocumentsEveryOptionAndTheKeys) {
-    const std::string help = HelpText();
+    const std::string help = GameHelp();
     for (const char* word : {"--windowed",
                              "--scale N",
                              "--integer-scaling",
@@ -176,8 +227,10 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndTheKeys) {
                              "numpad0",
                              "pagedown"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
-    EXPECT_EQ(VersionText(), std::string("lumojump ") + ProgramVersion() + "\n");
-    EXPECT_STRNE(ProgramVersion(), "");
+    TProgramDescription game;
+    DescribeGame(game);
+    EXPECT_EQ(VersionText(game.Facts), std::string("lumojump ") + FrameHostVersion() + "\n");
+    EXPECT_STRNE(FrameHostVersion(), "");
 }
 
 // The option names in the first column of a table: lines that start with Lead; the column ends
@@ -199,7 +252,7 @@ std::set<std::string> FirstColumnOptions(std::istream& in, const std::string& le
 
 // The man page is made from --help; the README's option table is checked against it here.
 TEST(CommandLine, TheReadmeOptionTableNamesExactlyTheOptionsOfHelp) {
-    std::istringstream help(HelpText());
+    std::istringstream help(GameHelp());
     const std::set<std::string> fromHelp = FirstColumnOptions(help, "  -", 22);
     std::ifstream readme(LUMO_README);
     ASSERT_TRUE(readme) << LUMO_README;

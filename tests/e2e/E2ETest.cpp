@@ -206,10 +206,11 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         std::vector<std::string> Args;
         std::string Says;
     } const cases[] = {
-        {{"--bogus"}, "--bogus"},
-        {{"--headless", "--frames", "0"}, "--frames"},
-        {{"--headless", "--frames", "abc"}, "abc"},
-        {{"--scale", "9"}, "--scale"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--frames", "0"}, "--frames takes "},
+        {{"--headless", "--frames", "abc"},
+         "--frames takes a whole number of 1 or more, got 'abc'"},
+        {{"--scale", "9"}, "--scale takes "},
         {{"--script", bad1.string()}, bad1.string() + ":2: "}, // read before a window opens
         {{"--headless", "--script", missing.string(), "--trace", trace.string()},
          missing.string() + ": "},
@@ -222,15 +223,15 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         // An output file that cannot be opened is a bad option too, with the reason; a missing
         // folder and a folder where the file belongs hold as root as well.
         {{"--headless", "--frames", "1", "--trace", (Dir / "no" / "dir").string()},
-         "lumojump: cannot write the trace file " + (Dir / "no" / "dir").string() +
+         "cannot write the trace file " + (Dir / "no" / "dir").string() +
              ": No such file or directory"},
         {{"--headless", "--frames", "1", "--trace", Dir.string()},
-         "lumojump: cannot write the trace file " + Dir.string() + ": Is a directory"},
+         "cannot write the trace file " + Dir.string() + ": Is a directory"},
         {{"--headless", "--frames", "1", "--screenshot", (Dir / "no" / "dir.bmp").string()},
-         "lumojump: cannot write the screenshot file " + (Dir / "no" / "dir.bmp").string() +
+         "cannot write the screenshot file " + (Dir / "no" / "dir.bmp").string() +
              ": No such file or directory"},
         {{"--headless", "--frames", "1", "--screenshot", Dir.string()},
-         "lumojump: cannot write the screenshot file " + Dir.string() + ": Is a directory"},
+         "cannot write the screenshot file " + Dir.string() + ": Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.back());
@@ -239,7 +240,8 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
         EXPECT_EQ("", r.Out);
         const std::vector<std::string> lines = Lines(r.Err);
         ASSERT_EQ(1u, lines.size()) << r.Err;
-        EXPECT_NE(std::string::npos, lines[0].find(c.Says)) << lines[0];
+        // The runner's report: the program's name, then what went wrong.
+        EXPECT_EQ(0u, lines[0].rfind("lumojump: error: " + c.Says, 0)) << lines[0];
         EXPECT_FALSE(fs::exists(trace));
     }
 }
@@ -265,7 +267,7 @@ TEST_F(E2ETest, ATraceThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(1, r.Code);
         const std::vector<std::string> lines = Lines(r.Err);
         ASSERT_EQ(1u, lines.size()) << r.Err;
-        EXPECT_EQ(0u, lines[0].find("lumojump: " + c.Says)) << lines[0];
+        EXPECT_EQ(0u, lines[0].rfind("lumojump: error: " + c.Says, 0)) << lines[0];
     }
     EXPECT_EQ(size_t{54 + 640 * 480 * 3}, fs::file_size(Dir / "shot.bmp")); // written all the same
 }
@@ -285,6 +287,7 @@ TEST_F(E2ETest, WithoutADisplayTheWindowBackendSuggestsHeadless) {
     EXPECT_EQ(2, r.Code);
     const std::vector<std::string> lines = Lines(r.Err);
     ASSERT_EQ(1u, lines.size()) << r.Err;
+    EXPECT_EQ(0u, lines[0].rfind("lumojump: error: ", 0)) << lines[0];
     EXPECT_NE(std::string::npos, lines[0].find("--headless"));
 }
 

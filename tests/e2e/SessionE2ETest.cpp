@@ -90,6 +90,7 @@ TEST_F(SessionE2ETest, ARecordingThatCannotBeWrittenStopsBeforeAnythingStarts) {
     EXPECT_EQ(r.Code, 2);
     const std::vector<std::string> lines = Lines(r.Err);
     ASSERT_EQ(lines.size(), 1u) << r.Err;
+    EXPECT_EQ(lines[0].rfind("lumojump: error: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find("recording"), std::string::npos) << lines[0];
     EXPECT_EQ(ReadText(Dir / "t.jsonl"), "");
 }

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/Trace.h"
 #include "game/Form1.h"
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/forms/Application.h"
+#include "runner/Trace.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ScopedApplication.h"
 

@@ -47,6 +47,15 @@ cmake -S "$stage/bounce" -B "$stage/out" -G Ninja -DCMAKE_PREFIX_PATH="$stage/pr
     $launcher >"$stage/configure.log" 2>&1 || { cat "$stage/configure.log" >&2; fail "configure failed"; }
 cmake --build "$stage/out" >"$stage/build.log" 2>&1 || { cat "$stage/build.log" >&2; fail "build failed"; }
 sh "$source/tests/examples/bounce-test.sh" "$stage/out/bounce" || fail "the outside build misbehaves"
+# The runner comes with the package: the outside build records into its data folder, and the
+# recording replays to the same trace.
+printf 'idle 20\nkey space\nidle 20\n' >"$stage/run.txt"
+"$stage/out/bounce" --headless --script "$stage/run.txt" --record "$stage/rec.txt" \
+    --data-dir "$stage/data" --trace "$stage/live.jsonl" || fail "the outside build cannot record"
+[ -d "$stage/data" ] || fail "the outside build made no data folder"
+"$stage/out/bounce" --headless --script "$stage/rec.txt" --trace "$stage/replay.jsonl" ||
+    fail "the outside build cannot replay its recording"
+cmp -s "$stage/live.jsonl" "$stage/replay.jsonl" || fail "the recording replays to another trace"
 
 # Lumojump::host alone brings everything the host needs: a form made on the in-memory display.
 mkdir "$stage/hostonly"

@@ -12,8 +12,8 @@ fail() {
     exit 1
 }
 
-mkdir -p "$work/scripts" "$work/platform/rtl" "$work/host" "$work/sprite" "$work/ddraw" "$work/game" \
-    "$work/app"
+mkdir -p "$work/scripts" "$work/platform/rtl" "$work/host" "$work/sprite" "$work/ddraw" \
+    "$work/runner" "$work/game" "$work/app"
 cp "$source/scripts/check-game-names.sh" "$work/scripts/"
 printf '// The facts name the program.\nint Frames = 0;\n' >"$work/platform/rtl/Clean.cpp"
 printf 'lumo_library(lumo_sprite SOURCES Sprite.cpp)\n' >"$work/sprite/CMakeLists.txt"
@@ -26,11 +26,13 @@ out=$(sh "$work/scripts/check-game-names.sh" 2>&1) || fail "a clean tree fails: 
 printf '// Lumojump keeps its best here.\nint Best = 0;\n' >"$work/host/Best.h"
 printf 'set(DATA "share/LUMOJUMP")\n' >>"$work/sprite/CMakeLists.txt"
 printf 'x' >"$work/ddraw/lumojump-icon.bmp"
+printf 'const char* kUsage = "Usage: lumojump";\n' >"$work/runner/Help.cpp"
 status=0
 out=$(sh "$work/scripts/check-game-names.sh" 2>&1) || status=$?
 [ "$status" -eq 1 ] || fail "planted names give exit code $status, not 1: $out"
 want="check-game-names: host/Best.h:1:// Lumojump keeps its best here.
 check-game-names: sprite/CMakeLists.txt:2:set(DATA \"share/LUMOJUMP\")
+check-game-names: runner/Help.cpp:1:const char* kUsage = \"Usage: lumojump\";
 check-game-names: a file named after the game: ddraw/lumojump-icon.bmp"
 sorted=$(printf '%s\n' "$out" | sort)
 [ "$sorted" = "$(printf '%s\n' "$want" | sort)" ] || fail "planted names gave

@@ -5,10 +5,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace lumo {
 
@@ -117,6 +121,33 @@ inline TChildEnd WaitForChild(pid_t pid, std::chrono::milliseconds limit,
     if (gone)
         return end;
     return StopChild(pid, grace);
+}
+
+// Starts Args (the program found on PATH) with exactly Env, its standard output and error
+// written to the files Out and Err. The child's pid, -1 when it could not be started.
+inline pid_t SpawnWithOutput(std::vector<std::string> args, std::vector<std::string> env,
+                             const std::string& out, const std::string& err) {
+    if (args.empty())
+        return -1;
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
 }
 
 } // namespace lumo

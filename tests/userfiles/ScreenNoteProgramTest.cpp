@@ -4,8 +4,6 @@
 // keeps none, the note being no part of the game's picture.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +14,12 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "app/ScreenNote.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/files/AtomicFile.h"
+#include "runner/ScreenNote.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
@@ -106,25 +105,8 @@ protected:
                                      "HOME=" + (Dir / "home").string(),
                                      "PATH=" + std::string(std::getenv("PATH")),
                                      "LSAN_OPTIONS=suppressions=" + (Dir / "lsan.supp").string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (Dir / "out").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (Dir / "err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
-        if (posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return SpawnWithOutput(std::move(args), std::move(env), (Dir / "out").string(),
+                               (Dir / "err").string());
     }
 
     // The game's exit code (124 when timeout(1) had to end it); -1 when it had to be stopped.

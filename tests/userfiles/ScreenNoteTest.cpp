@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ScreenNote.h"
 #include "platform/graphics/GlyphCache.h"
+#include "runner/ScreenNote.h"
 #include "tests/support/MemoryDisplay.h"
 
 namespace lumo {

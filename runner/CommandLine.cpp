@@ -1,5 +1,6 @@
-#include "app/CommandLine.h"
+#include "runner/CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/display/WindowScale.h"
@@ -49,9 +50,62 @@ bool Number(std::string_view name, std::string_view value, uint32_t min, uint32_
     return true;
 }
 
+// An option of a part the program does not offer, and what the refusal says after its name.
+const char* NotOffered(std::string_view option, const TProgramOffers& offers) {
+    if (option == "--record" && !offers.Record)
+        return " does not record sessions";
+    if (option == "--timedemo" && !offers.Timedemo)
+        return " has no timedemo";
+    if (option == "--data-dir" && !offers.DataFolder)
+        return " keeps no files of the player";
+    return nullptr;
+}
+
+// Text wrapped at blanks into lines of at most kHelpWidth columns (a word longer than that stands
+// alone on its line), the lines after the first indented by `indent` blanks: the first starts where
+// the caller's column does.
+constexpr size_t kHelpWidth = 94;
+
+std::string Wrap(const std::string& text, size_t indent) {
+    std::string out;
+    size_t column = indent;
+    size_t at = 0;
+    bool lineStart = true;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty())
+            continue;
+        if (!lineStart && column + 1 + word.size() > kHelpWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        lineStart = false;
+    }
+    return out + "\n";
+}
+
+// An option's line of the help: its name in a column of 21, then its text.
+std::string OptionLine(std::string_view names, const std::string& text) {
+    std::string line = "  " + std::string(names);
+    line.resize(std::max<size_t>(line.size() + 1, 23), ' ');
+    return line + text;
+}
+
 } // namespace
 
-TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+TCommandLineResult ParseCommandLine(const std::vector<std::string>& args,
+                                    const TProgramOffers& offers, const std::string& programName) {
     TCommandLineResult r;
     TCommandLine& o = r.Options;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -80,6 +134,10 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 option = &k;
         if (option == nullptr) {
             r.Error = "unknown option " + Quote(name);
+            return r;
+        }
+        if (const char* refusal = NotOffered(name, offers)) {
+            r.Error = std::string(name) + ": " + programName + refusal;
             return r;
         }
         if (!option->TakesValue && inlineValue) {
@@ -130,41 +188,57 @@ TCommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
             o.Version = true;
     }
 
+    if (!offers.PngScreenshots && IsPngFileName(o.Screenshot)) {
+        r.Error = "--screenshot: " + programName + " writes BMP pictures only, not " +
+                  Quote(o.Screenshot);
+        return r;
+    }
+
     // The window's options are well-formed but have nothing to act on without a window: with
     // --headless they are accepted and ignored.
     r.Ok = true;
     return r;
 }
 
-TCommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+TCommandLineResult ParseCommandLine(int argc, const char* const* argv, const TProgramOffers& offers,
+                                    const std::string& programName) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
-    return ParseCommandLine(args);
+    return ParseCommandLine(args, offers, programName);
 }
 
-const char* ProgramVersion() {
+bool IsPngFileName(const std::string& Path) {
+    if (Path.size() < 4)
+        return false;
+    std::string tail = Path.substr(Path.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return tail == ".png";
+}
+
+const char* FrameHostVersion() {
     return LUMO_VERSION;
 }
 
-std::string VersionText() {
-    return std::string("lumojump ") + LUMO_VERSION + "\n";
+std::string VersionText(const TProgramFacts& facts) {
+    std::string text = facts.VersionText.empty() ? facts.Name : facts.VersionText;
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    return text;
 }
 
-std::string HelpText() {
-    return R"(Usage: lumojump [OPTION]...
-
-Jump up seven sliding platforms. The figure drops onto the platforms, which slide from side to
-side, and rides the one it lands on; Space makes it jump, keeping half of the platform's speed
-sideways, and in the air it bounces off the side walls. Climb above the upper part of the screen
-and the field scrolls down; fall off the bottom and the game is over (Space starts a new one).
-
-Scoring: the first landing of a game, on the bottom platform, scores 1. After that, landing one
-platform level above the platform that scored last scores 1, two levels above scores 2; landing
-on the same or a lower platform scores nothing. The line at the top shows the score and the best
-score of the earlier games; after a game the final score is shown in the middle of the screen.
-
-Without options the game runs full screen: the 640x480 picture scaled to the desktop with its
+std::string HelpText(const TProgramDescription& program) {
+    const TProgramFacts& facts = program.Facts;
+    const TProgramOffers& offers = program.Offers;
+    const TProgramHelp& help = program.Help;
+    const bool shotKey = offers.DataFolder && offers.PngScreenshots;
+    std::string text = "Usage: " + facts.Name + " [OPTION]...\n\n";
+    if (!help.About.empty())
+        text += help.About + "\n";
+    text +=
+        R"(Without options the game runs full screen: the 640x480 picture scaled to the desktop with its
 aspect kept, nearest-neighbour, black bars.
 
 Display:
@@ -182,40 +256,76 @@ Run:
                        one); the player's keys do nothing but Esc and F12 (quit) and Alt+Enter
   --frames N           close the game (as Esc would) once N frames have been drawn (N >= 1)
   --trace FILE         write one JSON line per drawn frame to FILE ('-' is standard output)
-  --screenshot FILE    at exit, write the visible picture as a 24-bit BMP, or as an indexed
+)";
+    if (offers.PngScreenshots)
+        text +=
+            R"(  --screenshot FILE    at exit, write the visible picture as a 24-bit BMP, or as an indexed
                        PNG with the game's palette when FILE ends in .png (black 640x480 when
                        nothing was shown)
-  --record FILE        write the session as a script to FILE as it goes: replayed with
+)";
+    else
+        text +=
+            R"(  --screenshot FILE    at exit, write the visible picture as a 24-bit BMP (black 640x480 when
+                       nothing was shown)
+)";
+    if (offers.Record)
+        text +=
+            R"(  --record FILE        write the session as a script to FILE as it goes: replayed with
                        --headless --script FILE it gives the same frames and trace
-  --timedemo           at exit, print "timedemo: F frames, S s, R frames/s" on standard output
+)";
+    if (offers.Timedemo)
+        text +=
+            R"(  --timedemo           at exit, print "timedemo: F frames, S s, R frames/s" on standard output
                        (wall time of the message loop); with a script in the window, the
                        script runs unpaced, as fast as the window presents
-  --data-dir DIR       keep the best score and the screenshots in DIR; without it the window
-                       game keeps them in $XDG_DATA_HOME/lumojump (~/.local/share/lumojump)
-                       and a headless run keeps none
-  -h, --help           print this text and exit
-  --version            print "lumojump VERSION" and exit
-
+)";
+    const std::string& folder = facts.DataFolderName;
+    if (offers.DataFolder)
+        text += OptionLine("--data-dir DIR",
+                           Wrap("keep " + help.DataFolderKeeps +
+                                    " in DIR; without it the window game keeps them in "
+                                    "$XDG_DATA_HOME/" +
+                                    folder + " (~/.local/share/" + folder +
+                                    ") and a headless run keeps none",
+                                23));
+    text += "  -h, --help           print this text and exit\n";
+    text += OptionLine("--version", "print \"" + facts.Name + " VERSION\" and exit\n");
+    text += R"(
 A value may also be given as --option=VALUE. When an option is repeated, the last one counts.
 
 Keys:
-  Space                jump; after a game, start a new one
-  Esc, F12             quit
+)";
+    text += help.Keys;
+    text += R"(  Esc, F12             quit
   Alt+Enter            toggle full screen (window backend)
-  F8, Print Screen     save the picture as a PNG in the data folder's screenshots/, print its
+)";
+    if (shotKey)
+        text +=
+            R"(  F8, Print Screen     save the picture as a PNG in the data folder's screenshots/, print its
                        path and name the file in a note on the screen (window backend)
-
-Files:
-  DATA/best-score      the best score, read at start and raised whenever it rises
-  DATA/screenshots/    the screenshots of F8, named by date and time
-  DATA is the --data-dir folder or $XDG_DATA_HOME/lumojump; the images are read from the
-  executable's folder, else from ../share/lumojump relative to it.
-
-Game controllers (any number, plugged in at any time; SDL_GAMECONTROLLERCONFIG is honoured):
-  A (south button), Start   as Space
-  Back / Select             as Esc
-  D-pad                     as the arrow keys
-
+)";
+    text += "\nFiles:\n";
+    if (offers.DataFolder) {
+        text += help.Files;
+        if (shotKey)
+            text += "  DATA/screenshots/    the screenshots of F8, named by date and time\n";
+        text += "  " + Wrap("DATA is the --data-dir folder or $XDG_DATA_HOME/" + folder +
+                                "; the images are read from the executable's folder, else from "
+                                "../share/" +
+                                folder + " relative to it.",
+                            2);
+    } else {
+        text +=
+            "  " + Wrap("The images are read from the executable's folder, else from ../share/" +
+                            folder + " relative to it.",
+                        2);
+    }
+    if (!help.Controllers.empty())
+        text +=
+            "\nGame controllers (any number, plugged in at any time; SDL_GAMECONTROLLERCONFIG is "
+            "honoured):\n" +
+            help.Controllers;
+    text += R"(
 Script (one command per line; '#' starts a comment; words separated by blanks; MS is a whole
 number of milliseconds, 0 to 4294967295):
   clock T              set the virtual clock to T (0 to 4294967295; it wraps to 0 after that)
@@ -234,6 +344,7 @@ Exit codes: 0 normal end; 1 an error ended a frame, or writing the trace or the 
 2 bad command line or script, a trace or screenshot file that cannot be opened (refused at the
 start like a bad option), or no display to open (try --headless).
 )";
+    return text;
 }
 
 } // namespace lumo

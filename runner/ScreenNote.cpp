@@ -1,9 +1,8 @@
-#include "app/ScreenNote.h"
-
-#include <cstdio>
+#include "runner/ScreenNote.h"
 
 #include "platform/graphics/Raster.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -120,8 +119,7 @@ void ShowScreenNote(IDisplayBackend& Display, std::string_view Text) {
         Display.ShowOverlay(TOverlayImage{note.Pixels.data(), note.Width, note.Height},
                             kScreenNoteMs);
     } catch (const Exception& e) {
-        std::fprintf(stderr, "lumojump: cannot show a note on the screen: %s\n",
-                     e.Message().c_str());
+        ReportWarning("cannot show a note on the screen: " + e.Message());
     }
 }
 

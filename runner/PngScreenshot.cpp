@@ -1,4 +1,4 @@
-#include "app/PngScreenshot.h"
+#include "runner/PngScreenshot.h"
 
 #include <ctime>
 #include <vector>
@@ -7,19 +7,10 @@
 #include "platform/files/FileCalls.h"
 #include "platform/image/PngWriter.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Program.h"
 #include "platform/rtl/SystemCalls.h"
 
 namespace lumo {
-
-bool IsPngFileName(const std::string& Path) {
-    if (Path.size() < 4)
-        return false;
-    std::string tail = Path.substr(Path.size() - 4);
-    for (char& c : tail)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return tail == ".png";
-}
 
 bool WritePngScreenshot(const std::string& Path, IDisplayBackend& Display, std::string& Error) {
     TPresentedPicture shown;
@@ -59,7 +50,7 @@ bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, st
     char stamp[32] = "unknown-time";
     if (ToLocalTime(now, local))
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = shots + "/lumojump-" + stamp;
+    const std::string base = shots + "/" + ProgramFacts().Name + "-" + stamp;
     Path = base + ".png";
     for (int i = 2; PathExists(Path); ++i) {
         if (i > 1000) {

@@ -10,8 +10,8 @@
 
 namespace lumo {
 
-/// Writes the trace line of every finished frame and closes the main form once the frame limit
-/// is reached.
+/// The frame observer of a run: counts frames, writes their trace lines and closes the form at
+/// the frame limit.
 class TFrameTrace : public IFrameObserver {
 public:
     /// Out may be null (no trace, only counting). FrameLimit 0: no limit.
@@ -19,7 +19,7 @@ public:
 
     /// Writes the frame's line (unless there is no file) and counts it.
     void FrameDone(TLumoform& Form) override;
-    /// The frames finished so far.
+    /// The frames completed so far.
     uint64_t Frames() const { return FFrames; }
     /// Flushes the trace and tells whether every line reached it; Error then holds the reason.
     /// The first failed write ends the writing (the frames are still counted).

@@ -1,4 +1,4 @@
-#include "app/Trace.h"
+#include "runner/Trace.h"
 
 #include <cerrno>
 

@@ -1,0 +1,247 @@
+#include "runner/Runner.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/headless/Screenshot.h"
+#include "platform/display/headless/Script.h"
+#include "runner/PngScreenshot.h"
+#include "runner/ScreenNote.h"
+#include "runner/Trace.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/display/browser/BrowserDisplay.h"
+#else
+#include "platform/display/session/RecordingDisplay.h"
+#include "platform/display/session/ReplayDisplay.h"
+#include "platform/display/window/WindowDisplay.h"
+#include "platform/files/UserData.h"
+#endif
+#include "platform/files/AtomicFile.h"
+#include "platform/forms/Application.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Program.h"
+
+namespace lumo {
+
+namespace {
+
+int Fail(const std::string& message) {
+    ReportError(message);
+    return 2;
+}
+
+#ifndef __EMSCRIPTEN__
+std::string FileNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+#endif
+
+} // namespace
+
+int RunProgram(const TProgram& Program, int argc, char** argv) {
+    SetProgramFacts(Program.Facts);
+    const TProgramOffers& offers = Program.Offers;
+    const TCommandLineResult parsed = ParseCommandLine(argc, argv, offers, Program.Facts.Name);
+    if (!parsed.Ok)
+        return Fail(parsed.Error);
+    const TCommandLine& options = parsed.Options;
+    if (options.Help) {
+        std::fputs(HelpText(Program).c_str(), stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::fputs(VersionText(Program.Facts).c_str(), stdout);
+        return 0;
+    }
+
+    // The player's folder for the program's files and the screenshots. Headless runs keep nothing
+    // unless asked, so that their traces depend on the command alone.
+    std::string dataFolder = options.DataDir;
+    if (!dataFolder.empty()) {
+        std::string error;
+        if (!MakeFolders(dataFolder, error))
+            return Fail(error);
+    } else if (!options.Headless && offers.DataFolder) {
+#ifndef __EMSCRIPTEN__
+        // A page's files live in memory and go with it: in a browser there is nothing to keep.
+        dataFolder = UserDataFolder();
+#endif
+    }
+
+    std::optional<TScript> script;
+    if (!options.Script.empty()) {
+        try {
+            script = LoadScript(options.Script);
+        } catch (const Exception& e) {
+            return Fail(e.Message());
+        }
+    }
+    // The display the game runs on, innermost first: headless or the window; a script played in
+    // the window; the recording around all of it, so that it keeps what the game saw.
+    std::unique_ptr<IDisplayBackend> display;
+    if (options.Headless) {
+        display = MakeHeadless(script ? &*script : nullptr);
+    } else {
+#ifdef __EMSCRIPTEN__
+        std::string error;
+        display = TBrowserDisplay::Open(error);
+#else
+        TWindowOptions windowOptions;
+        windowOptions.Fullscreen = !options.Windowed;
+        windowOptions.Scale = static_cast<int32_t>(options.Scale);
+        windowOptions.IntegerScaling = options.IntegerScaling;
+        windowOptions.Title = Program.Facts.Title;
+        windowOptions.WindowClass = Program.Facts.AppId;
+        if (offers.DataFolder && offers.PngScreenshots)
+            windowOptions.OnScreenshotKey = [&display, &dataFolder] {
+                std::string path;
+                std::string error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";
+                if (!dataFolder.empty() && SaveDatedScreenshot(dataFolder, *display, path, error)) {
+                    std::printf("%s\n", path.c_str());
+                    std::fflush(stdout);
+                    ShowScreenNote(*display, "Screenshot saved: " + FileNameOf(path));
+                } else {
+                    ReportError(error);
+                    ShowScreenNote(*display, "Screenshot not saved: " + error);
+                }
+            };
+        std::string error;
+        display = TWindowDisplay::Open(windowOptions, error);
+#endif
+        if (!display)
+            return Fail(error);
+    }
+    IDisplayBackend* top = display.get();
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<TReplayDisplay> replay;
+    if (!options.Headless && script) {
+        replay = std::make_unique<TReplayDisplay>(*display, std::move(*script), !options.Timedemo);
+        top = replay.get();
+    }
+    std::unique_ptr<TRecordingDisplay> recording;
+#endif
+
+    std::FILE* traceOut = nullptr;
+    if (options.Trace == "-") {
+        traceOut = stdout;
+    } else if (!options.Trace.empty()) {
+        traceOut = std::fopen(options.Trace.c_str(), "wb");
+        if (traceOut == nullptr)
+            return Fail("cannot write the trace file " + options.Trace + ": " +
+                        std::strerror(errno));
+    }
+    if (!options.Screenshot.empty()) {
+        // Refused before anything starts, like every other bad option; "ab" leaves an existing
+        // file as it is until the picture is written at exit.
+        std::FILE* probe = std::fopen(options.Screenshot.c_str(), "ab");
+        if (probe == nullptr)
+            return Fail("cannot write the screenshot file " + options.Screenshot + ": " +
+                        std::strerror(errno));
+        std::fclose(probe);
+    }
+#ifndef __EMSCRIPTEN__
+    // Last of the outputs: its clock starts here, when the game is about to be made.
+    if (!options.Record.empty()) {
+        std::string error;
+        recording = TRecordingDisplay::Open(*top, options.Record, error);
+        if (!recording)
+            return Fail(error);
+        top = recording.get();
+    }
+#endif
+    SetCurrentDisplay(top);
+    TFrameTrace trace(traceOut, options.Frames);
+    // A script watched in the window is not the player's game; a recorded one starts as its
+    // replay will.
+    const TRunContext context{*display,
+                              trace,
+                              options,
+                              dataFolder,
+                              !options.Headless && !options.Script.empty(),
+                              !options.Record.empty()};
+    std::unique_ptr<IProgramRun> own = Program.OnRun ? Program.OnRun(context) : nullptr;
+    IFrameObserver* observer = own && own->FrameObserver() ? own->FrameObserver() : &trace;
+    const bool pngShot = IsPngFileName(options.Screenshot);
+    const bool bmpShot = !options.Screenshot.empty() && !pngShot;
+    double loopSeconds = 0.0;
+
+    const int code = RunMain([&] {
+        Application->Initialize();
+        TLumoform* form = Program.CreateMainForm ? Program.CreateMainForm() : nullptr;
+        if (form != nullptr)
+            form->SetFrameObserver(observer);
+        // Shown here (Run would show it first) so that --timedemo times the message loop alone,
+        // not the set-up of the display and the image.
+        if (Application->MainForm() != nullptr)
+            Application->MainForm()->Show();
+        if (own && form != nullptr)
+            own->Started(*form);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            Application->Run();
+        } catch (...) {
+            loopSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (own && form != nullptr)
+                own->Finished(*form);
+            throw;
+        }
+        loopSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (own && form != nullptr)
+            own->Finished(*form);
+    });
+    own.reset();
+
+#ifndef __EMSCRIPTEN__
+    if (recording)
+        recording->Finish();
+#endif
+    // A trace that did not reach its file fails the run the way a screenshot that could not be
+    // written does: a checker reading it must not take a cut trace for a whole one.
+    int result = code;
+    int traceError = 0;
+    if (!CloseTrace(trace, traceOut, traceError)) {
+        ReportError("cannot write the trace " +
+                    (options.Trace == "-" ? std::string("to standard output") : options.Trace) +
+                    ": " + std::strerror(traceError));
+        if (result == 0)
+            result = 1;
+    }
+    if (pngShot) {
+        std::string error;
+        if (!WritePngScreenshot(options.Screenshot, *display, error)) {
+            ReportError(error);
+            if (result == 0)
+                result = 1;
+        }
+    } else if (bmpShot) {
+        try {
+            WriteScreenshot(options.Screenshot, PresentedFrame(*display));
+        } catch (const Exception& e) {
+            ReportError(e.Message());
+            if (result == 0)
+                result = 1;
+        }
+    }
+    if (options.Timedemo) {
+        const double rate =
+            loopSeconds > 0.0 ? static_cast<double>(trace.Frames()) / loopSeconds : 0.0;
+        std::printf("timedemo: %llu frames, %.3f s, %.1f frames/s\n",
+                    static_cast<unsigned long long>(trace.Frames()), loopSeconds, rate);
+    }
+    SetCurrentDisplay(nullptr);
+#ifdef __EMSCRIPTEN__
+    // In a page main has slept through Asyncify: its return value would reach no one, exit does.
+    std::exit(result);
+#else
+    return result;
+#endif
+}
+
+} // namespace lumo
