@@ -73,6 +73,8 @@ chmod +x "$WINE_RUN"
 if [ ! -f "$BUILD/wine/system.reg" ]; then
     echo "windows: making the Wine prefix" >&2
     WINEPREFIX="$BUILD/wine" WINEDEBUG=-all timeout -k 10 300 wineboot -i >/dev/null 2>&1 || true
+    # The prefix is saved when its server ends: the tests start from a finished one.
+    "$WINE_RUN" --stop-server || true
 fi
 
 # The native game, when built, is what the Windows game's screenshots must equal.
@@ -86,7 +88,8 @@ cmake --build "$BUILD"
 echo "windows: $(cd "$BUILD" && ls lumojump-*-windows-x86_64.zip) is in $BUILD"
 if [ -n "$TEST" ]; then
     status=0
+    "$WINE_RUN" --start-server || true
     (cd "$BUILD" && ctest --output-on-failure -j2) || status=$?
-    WINEPREFIX="$BUILD/wine" timeout 30 wineserver -k 2>/dev/null || true
+    "$WINE_RUN" --stop-server || true
     exit "$status"
 fi

@@ -42,6 +42,8 @@ cleanup() {
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     "$WINE_RUN" --stop-server
+    # The other tests go on with a server of their own again.
+    "$WINE_RUN" --start-server
 }
 trap cleanup EXIT
 export DISPLAY="$display"
