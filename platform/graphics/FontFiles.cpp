@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
-#include <sys/stat.h>
+#include <system_error>
 
 #include "platform/rtl/DataFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TypeInfo.h"
+#include "platform/rtl/Utf8Path.h"
 
 namespace lumo {
 
@@ -42,8 +44,9 @@ TState& State() {
 }
 
 bool IsFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // Through the path's UTF-8 form: a font beside a game unpacked into C:\Users\Zoë is found.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathFromUtf8(path), ec);
 }
 
 std::optional<std::string> Search(const std::vector<std::string>& dirs, const std::string& file) {

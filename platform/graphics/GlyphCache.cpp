@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,6 +11,7 @@
 
 #include "platform/graphics/FontFiles.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileStream.h"
 
 namespace lumo {
 
@@ -48,6 +50,25 @@ TWinMetrics WinMetrics(FT_Face face) {
     return {face->ascender, -face->descender};
 }
 
+// Font files above this are refused rather than read whole into memory (the largest of the
+// usual families is about 20 MiB).
+constexpr int64_t kMaxFontFileBytes = int64_t{128} << 20;
+
+// Reads the whole of the font file at Path into Data; false when it cannot be opened or read,
+// is empty or is larger than kMaxFontFileBytes.
+bool ReadFontFile(const std::string& path, std::vector<FT_Byte>& data) {
+    try {
+        TFileStream file(path, fmOpenRead);
+        const int64_t size = file.Size();
+        if (size <= 0 || size > kMaxFontFileBytes)
+            return false;
+        data.resize(static_cast<size_t>(size));
+        return file.Read(data.data(), data.size()) == data.size();
+    } catch (const EFOpenError&) {
+        return false;
+    }
+}
+
 // One owner per FreeType handle, as for SDL's: the library outlives its faces (members are
 // destroyed in reverse order), and a face is freed on every path, a throwing push_back included.
 struct TLibraryDone {
@@ -78,15 +99,22 @@ public:
         for (const FaceEntry& f : FFaces)
             if (f.Path == path)
                 return f.Face.get();
+        const std::string cannotRead =
+            "Cannot read the font file " + path + " for the font \"" + std::string(name) + "\"";
+        // The file is read through the program's own file calls, not FreeType's: those take the
+        // UTF-8 path on every system (FreeType's would not open a non-ASCII path on Windows).
+        std::vector<FT_Byte> data;
+        if (!ReadFontFile(path, data))
+            throw Exception(cannotRead);
         FT_Face raw = nullptr;
-        if (FT_New_Face(FLibrary.get(), path.c_str(), 0, &raw) != 0)
-            throw Exception("Cannot read the font file " + path + " for the font \"" +
-                            std::string(name) + "\"");
+        if (FT_New_Memory_Face(FLibrary.get(), data.data(), static_cast<FT_Long>(data.size()), 0,
+                               &raw) != 0)
+            throw Exception(cannotRead);
         TFacePtr face(raw);
         if (!FT_IS_SCALABLE(raw) || raw->units_per_EM == 0)
             throw Exception("The font file " + path + " for the font \"" + std::string(name) +
                             "\" has no outlines");
-        FFaces.push_back({path, std::move(face)});
+        FFaces.push_back({path, std::move(data), std::move(face)});
         return raw;
     }
 
@@ -101,6 +129,7 @@ public:
 private:
     struct FaceEntry {
         std::string Path;
+        std::vector<FT_Byte> Data; // the face reads from it for its whole life: freed after it
         TFacePtr Face;
     };
     TLibraryPtr FLibrary;

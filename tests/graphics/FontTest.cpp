@@ -2,12 +2,18 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/FontFiles.h"
 #include "platform/graphics/GlyphCache.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Utf8Path.h"
+#include "tests/support/TempFolder.h"
 
 namespace lumo {
 
@@ -122,6 +128,32 @@ TEST(Font, MissingFontFileIsAClearError) {
     }
     SetFontDirectories({});
     EXPECT_EQ(StrikeFor("Arial", 0, -21).Ppem(), 21);
+}
+
+// A game unpacked into a user's folder carries its font there: a path that is not ASCII (UTF-8
+// inside the program, wide at the system's calls on Windows) is found and read; a file that is
+// no font is refused by name.
+TEST(Font, AFontInAFolderWithANonAsciiNameIsRead) {
+    const std::string installed = FontFileFor("Arial", 0);
+    TTempFolder temp;
+    ASSERT_TRUE(temp.Made());
+    const std::string folder = Utf8FromPath(temp.Path()) + "/Zo\xc3\xab \xe6\x97\xa5";
+    std::filesystem::create_directory(PathFromUtf8(folder));
+    std::filesystem::copy_file(PathFromUtf8(installed),
+                               PathFromUtf8(folder + "/LiberationSans-Regular.ttf"));
+    SetFontDirectories({folder});
+    EXPECT_EQ(FontFileFor("Arial", 0), folder + "/LiberationSans-Regular.ttf");
+    EXPECT_EQ(StrikeFor("Arial", 0, -17).Ppem(), 17);
+
+    std::ofstream(PathFromUtf8(folder + "/LiberationSerif-Regular.ttf")) << "not a font";
+    try {
+        (void)StrikeFor("Times New Roman", 0, -17);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message().find("Cannot read the font file " + folder), std::string::npos)
+            << e.Message();
+    }
+    SetFontDirectories({});
 }
 
 TEST(Font, HeightBecomesPixelsPerEmAndCell) {

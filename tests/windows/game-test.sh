@@ -23,9 +23,13 @@ fail() {
 }
 
 rm -rf "$OUT"
-mkdir -p "$OUT/unzipped"
-(cd "$OUT/unzipped" && cmake -E tar xf "$ZIP") || fail "cannot unpack $ZIP"
-GAME=$(find "$OUT/unzipped" -name lumojump.exe | head -n 1)
+# Unpacked where a player named Zoë would: the images beside the game are found through a folder
+# name that is not ASCII. (The font is too, but under Wine the host's own would stand in for it:
+# FontTest reads one from such a folder.)
+unzipped="$OUT/Zoë 表 game"
+mkdir -p "$unzipped"
+(cd "$unzipped" && cmake -E tar xf "$ZIP") || fail "cannot unpack $ZIP"
+GAME=$(find "$unzipped" -name lumojump.exe | head -n 1)
 [ -n "$GAME" ] || { echo "FAIL: no lumojump.exe in $ZIP"; exit 1; }
 
 for script in "$DEMOS"/*.txt; do
