@@ -4,6 +4,9 @@ if(NOT LUMO_WINDOWS_DEPS)
     message(FATAL_ERROR "The Windows build needs LUMO_WINDOWS_DEPS (scripts/windows.sh sets it)")
 endif()
 
+# The game's icon and version go into its .exe as resources.
+enable_language(RC)
+
 find_package(SDL2 CONFIG REQUIRED)
 find_package(Freetype REQUIRED)
 # FreeType is built on the one zlib (scripts/windows.sh); a static library does not say so.

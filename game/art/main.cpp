@@ -1,12 +1,15 @@
 // lumo_artgen OUTDIR [--icons ICONDIR]: paints the game's image, the frame host's default image
 // and the window icon, and writes them as back2.bmp, default.bmp and lumojump-icon.bmp into
-// OUTDIR; with --icons also the desktop icons lumojump-N.png (N x N pixels) into ICONDIR. The
+// OUTDIR; with --icons also the desktop icons lumojump-N.png (N x N pixels) and all of them in
+// the Windows icon file lumojump.ico into ICONDIR. The
 // output depends on nothing but this program, so every run writes the same bytes.
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "game/art/Bmp.h"
 #include "game/art/Inks.h"
@@ -23,7 +26,7 @@ constexpr const char* kUsage =
     "Writes back2.bmp (the game's image), default.bmp (the frame host's image) and\n"
     "lumojump-icon.bmp (32x32, palette index 1 = (255, 0, 255) is transparent) into OUTDIR,\n"
     "and with --icons the desktop icons lumojump-N.png for N = 16, 24, 32, 48, 64, 128, 256\n"
-    "(indexed, index 1 transparent) into ICONDIR.\n";
+    "(indexed, index 1 transparent) and lumojump.ico (all of them) into ICONDIR.\n";
 
 // The sizes a desktop's icon theme usually asks for.
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
@@ -37,6 +40,39 @@ art::IndexedImage ScaledIcon(const art::IndexedImage& icon, int size) {
     return out;
 }
 
+// The Windows icon file of the desktop icons: a directory of kIconSizes entries, each image the
+// PNG itself (what Windows reads at every size since Vista), for the executable's resource.
+std::vector<uint8_t> IconFile(const std::vector<std::vector<uint8_t>>& pngs) {
+    std::vector<uint8_t> out;
+    auto u16 = [&out](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto u32 = [&u16](uint32_t v) {
+        u16(v & 0xFFFFu);
+        u16(v >> 16);
+    };
+    u16(0);                                  // reserved
+    u16(1);                                  // an icon, not a cursor
+    u16(static_cast<uint32_t>(pngs.size())); // images
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * pngs.size());
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        const uint32_t size = static_cast<uint32_t>(kIconSizes[i]);
+        out.push_back(static_cast<uint8_t>(size & 0xFF)); // 256 is written as 0
+        out.push_back(static_cast<uint8_t>(size & 0xFF));
+        out.push_back(0); // colours: 0, the image says
+        out.push_back(0); // reserved
+        u16(1);           // planes
+        u16(32);          // bits a pixel as Windows shows it (the PNG is indexed with alpha)
+        u32(static_cast<uint32_t>(pngs[i].size()));
+        u32(offset);
+        offset += static_cast<uint32_t>(pngs[i].size());
+    }
+    for (const std::vector<uint8_t>& png : pngs)
+        out.insert(out.end(), png.begin(), png.end());
+    return out;
+}
+
 void WriteIcons(const std::filesystem::path& folder, const art::IndexedImage& icon,
                 const art::ColorTable& colors) {
     std::error_code ec;
@@ -44,6 +80,7 @@ void WriteIcons(const std::filesystem::path& folder, const art::IndexedImage& ic
     PALETTEENTRY palette[256];
     for (size_t i = 0; i < 256; ++i)
         palette[i] = PALETTEENTRY{colors[i].r, colors[i].g, colors[i].b, 0};
+    std::vector<std::vector<uint8_t>> pngs;
     for (int size : kIconSizes) {
         const art::IndexedImage scaled = ScaledIcon(icon, size);
         TIndexedPicture picture;
@@ -53,9 +90,11 @@ void WriteIcons(const std::filesystem::path& folder, const art::IndexedImage& ic
         picture.Pitch = static_cast<size_t>(size);
         picture.Palette = palette;
         picture.TransparentIndex = art::kKey;
+        pngs.push_back(EncodeIndexedPng(picture));
         art::WriteFileReplacing(folder / ("lumojump-" + std::to_string(size) + ".png"),
-                                EncodeIndexedPng(picture));
+                                pngs.back());
     }
+    art::WriteFileReplacing(folder / "lumojump.ico", IconFile(pngs));
 }
 
 } // namespace

@@ -349,6 +349,26 @@ TEST_F(ArtGenTest, DesktopIconsAreIndexedPngsAtEverySize) {
         const std::string text(png.begin(), png.end());
         EXPECT_NE(text.find("tRNS"), std::string::npos);
     }
+    // The Windows icon file holds the same PNGs, in its own little-endian directory.
+    const std::vector<uint8_t> ico = ReadAll(icons / "lumojump.ico");
+    auto u16le = [&ico](size_t at) { return uint32_t{ico[at]} | uint32_t{ico[at + 1]} << 8; };
+    auto u32le = [&](size_t at) { return u16le(at) | u16le(at + 2) << 16; };
+    ASSERT_GE(ico.size(), 6u + 7 * 16);
+    EXPECT_EQ(u16le(0), 0u);
+    EXPECT_EQ(u16le(2), 1u); // an icon
+    ASSERT_EQ(u16le(4), 7u);
+    size_t entry = 6;
+    for (uint32_t size : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(ico[entry], size % 256); // 256 is written as 0
+        EXPECT_EQ(ico[entry + 1], size % 256);
+        const uint32_t bytes = u32le(entry + 8);
+        const uint32_t at = u32le(entry + 12);
+        ASSERT_LE(uint64_t{at} + bytes, ico.size());
+        EXPECT_EQ(std::vector<uint8_t>(ico.begin() + at, ico.begin() + at + bytes),
+                  ReadAll(icons / ("lumojump-" + std::to_string(size) + ".png")));
+        entry += 16;
+    }
 }
 
 TEST_F(ArtGenTest, EveryRunWritesTheSameBytesAndNothingElse) {

@@ -1,6 +1,7 @@
 #!/bin/sh
-# sh game-test.sh WINE-RUN ZIP BOUNCE DEMO-DIR OUT [NATIVE-GAME]: the Windows game as a player
-# gets it, unpacked from its zip, run under Wine (WINE-RUN bounds every run in time):
+# sh game-test.sh WINE-RUN ZIP BOUNCE DEMO-DIR OUT [NATIVE-GAME [OBJDUMP]]: the Windows game as a
+# player gets it, unpacked from its zip, run under Wine (WINE-RUN bounds every run in time):
+# - the .exe carries its icon and version as resources (OBJDUMP, the toolchain's, reads them);
 # - every demo script gives its stored trace byte for byte, through a file and through standard
 #   output (binary there: a text mode would end each line in "\r\n");
 # - its screenshot equals the native game's of the same script, byte for byte (NATIVE-GAME);
@@ -14,6 +15,7 @@ BOUNCE="$3"
 DEMOS="$4"
 OUT="$5"
 NATIVE="${6:-}"
+OBJDUMP="${7:-}"
 # Wine turns the arguments into UTF-16 after the locale's character set.
 export LC_ALL=C.UTF-8
 failed=0
@@ -31,6 +33,21 @@ mkdir -p "$unzipped"
 (cd "$unzipped" && cmake -E tar xf "$ZIP") || fail "cannot unpack $ZIP"
 GAME=$(find "$unzipped" -name lumojump.exe | head -n 1)
 [ -n "$GAME" ] || { echo "FAIL: no lumojump.exe in $ZIP"; exit 1; }
+
+# The resource types in the .exe: 3 an icon image, 0xe the icon group Explorer shows, 0x10 the
+# version.
+if [ -n "$OBJDUMP" ]; then
+    # The type table's entries are the least indented ones.
+    types=$("$OBJDUMP" -p "$GAME" |
+        sed -n 's/^[0-9a-f][0-9a-f][0-9a-f]   Entry: ID: 0x\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
+    for type in 000003 00000e 000010; do
+        case " $types " in
+        *" $type "*) ;;
+        *) fail "lumojump.exe has no resource of type 0x$type (it has: $types)" ;;
+        esac
+    done
+    [ "$failed" = 0 ] && echo "ok: the icon and the version in lumojump.exe"
+fi
 
 for script in "$DEMOS"/*.txt; do
     name=$(basename "$script" .txt)
