@@ -3,11 +3,6 @@
 // score text, the cell geometry of figure and platforms, and byte-identical output on every run.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -22,10 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TempFolder.h"
-
-extern char** environ;
 
 namespace lumo {
 
@@ -99,31 +92,19 @@ struct RunResult {
 };
 
 RunResult RunArtGen(const std::vector<std::string>& args, const fs::path& errorFile) {
-    std::vector<char*> argv;
-    std::string program = LUMO_ARTGEN;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {-1, "spawn failed"};
+    TChildCommand command;
+    command.Program = LUMO_ARTGEN;
+    command.Args = args;
+    command.ErrFile = errorFile.string();
     // The whole set of pictures takes a second or two; far longer is a hang.
-    constexpr std::chrono::seconds kLimit{120};
-    const TChildEnd end = WaitForChild(pid, kLimit);
-    if (!end.OnItsOwn())
-        ADD_FAILURE() << "the art generator did not end within " << kLimit.count() << " s and "
-                      << end.Describe();
+    command.Limit = std::chrono::seconds(120);
+    const TChildResult end = RunChild(command);
+    if (!end.Started)
+        return {-1, "spawn failed"};
+    if (!end.InTime)
+        ADD_FAILURE() << "the art generator " << end.Ending;
     const std::vector<uint8_t> err = ReadAll(errorFile);
-    return {end.OnItsOwn() && WIFEXITED(end.Status) ? end.Code() : -1,
-            std::string(err.begin(), err.end())};
+    return {end.InTime ? end.Code : -1, std::string(err.begin(), err.end())};
 }
 
 class ArtGenTest : public testing::Test {

@@ -2,9 +2,6 @@
 // byte for byte, and the pictures must show the score lines where the game puts them.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -16,9 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
-
-extern char** environ;
+#include "tests/support/ChildRun.h"
 
 namespace lumo {
 
@@ -46,32 +41,20 @@ struct TRun {
 
 // Runs the game headless on Script with the given extra arguments; standard error is kept.
 TRun RunGame(const std::string& Name, const std::vector<std::string>& Extra) {
-    std::vector<std::string> args = {LUMO_EXE, "--headless", "--script",
-                                     (kDemos / (Name + ".txt")).string()};
-    args.insert(args.end(), Extra.begin(), Extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
+    TChildCommand command;
+    command.Program = LUMO_EXE;
+    command.Args = {"--headless", "--script", (kDemos / (Name + ".txt")).string()};
+    command.Args.insert(command.Args.end(), Extra.begin(), Extra.end());
     const fs::path errors = kOut / (Name + ".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
+    command.ErrFile = errors.string();
+    // A demo takes seconds headless, even in a sanitizer build on a busy machine.
+    command.Limit = std::chrono::seconds(120);
+    const TChildResult end = RunChild(command);
     TRun run;
-    if (posix_spawn(&pid, LUMO_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        // A demo takes seconds headless, even in a sanitizer build on a busy machine.
-        constexpr std::chrono::seconds kLimit{120};
-        const TChildEnd end = WaitForChild(pid, kLimit);
-        if (end.OnItsOwn())
-            run.ExitCode = end.Code();
-        else
-            ADD_FAILURE() << "the demo " << Name << " did not end within " << kLimit.count()
-                          << " s and " << end.Describe();
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    if (end.InTime)
+        run.ExitCode = end.Code;
+    else
+        ADD_FAILURE() << "the demo " << Name << " " << end.Ending;
     run.Errors = ReadFile(errors);
     return run;
 }
@@ -193,7 +176,7 @@ TEST_P(DemoTrace, MatchesTheStoredTrace) {
     if (Regenerating()) {
         fs::create_directories(expected.parent_path());
         fs::copy_file(trace, expected, fs::copy_options::overwrite_existing);
-        std::printf("rewrote %s\n", expected.c_str());
+        std::printf("rewrote %s\n", expected.string().c_str());
         return;
     }
     ASSERT_TRUE(fs::exists(expected))

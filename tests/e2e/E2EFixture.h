@@ -3,9 +3,6 @@
 // with arguments (and environment variables taken away), its exit code and outputs read back.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
+#include "tests/support/ChildRun.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
 
@@ -56,36 +53,28 @@ protected:
         if (out.empty())
             out = Dir / "stdout";
         const fs::path err = Dir / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-                _exit(127);
-            for (const std::string& name : unset)
-                unsetenv(name.c_str());
-            for (const auto& [name, value] : Environment)
-                setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
+        TChildCommand command;
+        command.Program = exe;
+        command.Args = args;
+        command.Unset = unset;
+        command.Set = Environment;
+        command.OutFile = out.string();
+        command.ErrFile = err.string();
+        command.Limit = kRunLimit;
+        const TChildResult end = RunChild(command);
         TRun r;
-        if (pid < 0) {
-            ADD_FAILURE() << "could not run " << exe;
-            return r;
-        }
-        const TChildEnd end = WaitForChild(pid, kRunLimit);
-        if (!end.OnItsOwn())
-            ADD_FAILURE() << exe << " did not end within " << kRunLimit.count() << " s and "
-                          << end.Describe();
-        r.Code = end.Code();
+        if (!end.InTime)
+            ADD_FAILURE() << exe << " " << end.Ending;
+        r.Code = end.Code;
         if (fs::is_regular_file(out)) // not a device such as /dev/full, which never ends
             r.Out = ReadText(out);
         r.Err = ReadText(err);
+#ifdef _WIN32
+        // Standard error is in text mode there, as a console expects: each line ends in "\r\n".
+        // (Standard output carries the trace and is binary on every system.)
+        for (size_t at = r.Err.find("\r\n"); at != std::string::npos; at = r.Err.find("\r\n", at))
+            r.Err.erase(at, 1);
+#endif
         return r;
     }
 

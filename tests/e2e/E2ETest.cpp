@@ -202,6 +202,11 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
     const fs::path bad3 = Script("bad3.txt", "# keys\n\nkey nokey\n");
     const fs::path missing = Dir / "missing.txt";
     const fs::path trace = Dir / "never.trace";
+#ifdef _WIN32
+    const std::string isAFolder = "Permission denied"; // what Windows says of opening a folder
+#else
+    const std::string isAFolder = "Is a directory";
+#endif
     struct {
         std::vector<std::string> Args;
         std::string Says;
@@ -226,12 +231,12 @@ TEST_F(E2ETest, BadUsageStopsBeforeAnythingStartsWithOneLineNamingTheProblem) {
          "cannot write the trace file " + (Dir / "no" / "dir").string() +
              ": No such file or directory"},
         {{"--headless", "--frames", "1", "--trace", Dir.string()},
-         "cannot write the trace file " + Dir.string() + ": Is a directory"},
+         "cannot write the trace file " + Dir.string() + ": " + isAFolder},
         {{"--headless", "--frames", "1", "--screenshot", (Dir / "no" / "dir.bmp").string()},
          "cannot write the screenshot file " + (Dir / "no" / "dir.bmp").string() +
              ": No such file or directory"},
         {{"--headless", "--frames", "1", "--screenshot", Dir.string()},
-         "cannot write the screenshot file " + Dir.string() + ": Is a directory"},
+         "cannot write the screenshot file " + Dir.string() + ": " + isAFolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.back());

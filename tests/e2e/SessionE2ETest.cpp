@@ -22,7 +22,10 @@ protected:
         const fs::path data = Dir / "data";
         fs::create_directories(data / "lumojump");
         std::ofstream(data / "lumojump" / "best-score") << "5\n";
-        Environment = {{"SDL_VIDEODRIVER", "dummy"}, {"XDG_DATA_HOME", data.string()}};
+        // XDG_DATA_HOME is the data root on Linux, LOCALAPPDATA on Windows.
+        Environment = {{"SDL_VIDEODRIVER", "dummy"},
+                       {"XDG_DATA_HOME", data.string()},
+                       {"LOCALAPPDATA", data.string()}};
     }
     void UseHeadless() { Environment.clear(); }
 
