@@ -20,7 +20,7 @@ LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity" sh scripts/
 # The browser suites need the web build, node and the npm packages (tests/web/run-suite.sh).
 WEB_DIR=$(sed -n 's/^LUMO_WEB_DIR:PATH=//p' "$BUILD_DIR/CMakeCache.txt")
 web=yes
-if [ ! -f "$WEB_DIR/lumojump.js" ] || [ ! -d node_modules/puppeteer-core ]; then
+if [ ! -f "$WEB_DIR/page/lumojump.js" ] || [ ! -d node_modules/puppeteer-core ]; then
     if [ "${LUMO_WEB_REQUIRED:-}" = 1 ]; then
         sh scripts/setup.sh --web-tests
         sh scripts/web.sh >/dev/null
