@@ -19,6 +19,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/WaitFor.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
@@ -44,16 +45,6 @@ size_t Balls(const std::string& line) {
          at = line.find("{\"x\":", at + 1))
         ++n;
     return n;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
 }
 
 class BounceProgramTest : public ::testing::Test {

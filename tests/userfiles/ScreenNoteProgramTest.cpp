@@ -23,6 +23,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
+#include "tests/support/WaitFor.h"
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
@@ -60,16 +61,6 @@ bool FindOnScreen(const TNoteImage& note) {
         }
     }
     return false;
-}
-
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return done();
 }
 
 class ScreenNoteProgramTest : public ::testing::Test {
