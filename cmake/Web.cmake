@@ -67,9 +67,9 @@ function(lumo_web_program target)
     endforeach()
     # FreeType never calls back into the game and is never on the stack while the page waits for
     # a frame or the dialog: Asyncify leaves it as it is (a tenth of the module less to load).
-    string(CONCAT freetype_functions [["FT_*","ft_*","tt_*","TT_*","cff_*","cf2_*","ps_*","t1_*",]]
-        [["t42_*","af_*","sfnt_*","pfr_*","psh_*","gray_*","Bezier_*","Render_*","FNT_*","pcf_*",]]
-        [["bdf_*","winfnt_*"]])
+    # These are the modules web/freetype-modules.h keeps.
+    string(CONCAT freetype_functions [["FT_*","ft_*","tt_*","TT_*","ps_*","sfnt_*","gray_*",]]
+        [["Bezier_*","Render_*"]])
     target_link_options(${target} PRIVATE "-sASYNCIFY_REMOVE=[${freetype_functions}]"
         -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
         -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS ${preloads})

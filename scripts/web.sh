@@ -21,15 +21,20 @@ sh scripts/setup.sh --web
 export NODE_PATH=/usr/share/nodejs
 export EM_FROZEN_CACHE=1
 
-# FreeType: Debian's source package, built once with emcmake into $WEB_DIR/freetype.
+# FreeType: Debian's source package, built once with emcmake into $WEB_DIR/freetype, with only
+# the modules the page reaches (web/freetype-modules.h; a changed list builds it again).
 FT_PREFIX="$ROOT/$WEB_DIR/freetype"
-if [ ! -f "$FT_PREFIX/lib/libfreetype.a" ]; then
+FT_MODULES="$ROOT/web/freetype-modules.h"
+if [ ! -f "$FT_PREFIX/lib/libfreetype.a" ] || ! cmp -s "$FT_MODULES" "$FT_PREFIX/ftmodule.h"; then
+    rm -rf "$FT_PREFIX" "$ROOT/$WEB_DIR/freetype-build"
     ft_src=$(sh scripts/deb-source.sh freetype "$ROOT/$WEB_DIR/freetype-src")
+    cp "$FT_MODULES" "$ft_src/include/freetype/config/ftmodule.h"
     emcmake cmake -S "$ft_src" -B "$ROOT/$WEB_DIR/freetype-build" -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$FT_PREFIX" \
         -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
         -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE -DBUILD_SHARED_LIBS=OFF >/dev/null
     cmake --build "$ROOT/$WEB_DIR/freetype-build" --target install >/dev/null
+    cp "$FT_MODULES" "$FT_PREFIX/ftmodule.h"
 fi
 
 # The pictures: painted by the native art generator and the example's painter.

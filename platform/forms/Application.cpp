@@ -138,10 +138,19 @@ void TApplication::FormDestroyed(TForm* Form) {
 
 std::string ExceptionClassName(const std::exception& E) {
     const char* raw = typeid(E).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
-    std::string name = status == 0 && demangled ? std::string(demangled.get()) : std::string(raw);
+    std::string name = ReadableClassName(raw);
+#ifndef __EMSCRIPTEN__
+    // The browser's module goes without the full demangler; elsewhere it reads the rest.
+    if (name.empty()) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(
+            abi::__cxa_demangle(raw, nullptr, nullptr, &status), &std::free);
+        if (status == 0 && demangled)
+            name = demangled.get();
+    }
+#endif
+    if (name.empty())
+        name = raw;
     // The host's own classes are named as a player knows them, without their namespace.
     constexpr std::string_view kOwn = "lumo::";
     if (name.starts_with(kOwn))

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/FormEvents.h"
@@ -123,5 +124,10 @@ int RunMain(const std::function<void()>& Body, std::ostream& Err);
 
 /// The class name of an exception object as the last-resort report names it.
 std::string ExceptionClassName(const std::exception& E);
+
+/// The source form of a mangled class name as typeid gives it (N4lumo9ExceptionE is
+/// lumo::Exception) for names in namespaces, std and classes; empty for anything else
+/// (templates, for one), which the full demangler reads where there is one.
+std::string ReadableClassName(std::string_view Mangled);
 
 } // namespace lumo

@@ -1,12 +1,17 @@
 // Exceptions in the loop: from the idle hook and the dispatch to the application's handling,
 // from the message hook out of Run and out of the program (RunMain); EAbort silent; the default
 // report in the dialog. Also the small services that reach the display.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <typeinfo>
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemServices.h"
@@ -154,6 +159,45 @@ TEST_F(ApplicationExceptionTest, RunMainReportsAFailedCreation) {
     std::ostringstream err;
     EXPECT_EQ(RunMain([] { throw std::runtime_error("odd"); }, err), 1);
     EXPECT_EQ(err.str(), "Exception std::runtime_error: odd\n");
+}
+
+namespace {
+struct TOuter {
+    struct TInner {};
+};
+template <typename T> struct TTemplate {};
+} // namespace
+struct TGlobalClass {};
+
+// The short reader agrees with the library's demangler on every class name it reads and leaves
+// the rest (and anything malformed) to it.
+TEST(ReadableClassNameTest, ReadsWhatTheDemanglerReadsOrNothing) {
+    const char* read[] = {typeid(Exception).name(),          typeid(EDivByZero).name(),
+                          typeid(std::runtime_error).name(), typeid(std::system_error).name(),
+                          typeid(TOuter::TInner).name(),     typeid(TGlobalClass).name()};
+    for (const char* mangled : read) {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> full(
+            abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+        ASSERT_EQ(status, 0) << mangled;
+        EXPECT_EQ(ReadableClassName(mangled), full.get()) << mangled;
+    }
+    const char* left[] = {typeid(TTemplate<int>).name(),
+                          "",
+                          "N",
+                          "NE",
+                          "N4lumoE",
+                          "N4lumo9Exception",
+                          "N4lumo9ExceptionEx",
+                          "St",
+                          "St3abcd",
+                          "3ab",
+                          "0",
+                          "99999999999999999999999a",
+                          "N4lumo99999999999999999999999ExceptionE",
+                          "i"};
+    for (const char* mangled : left)
+        EXPECT_EQ(ReadableClassName(mangled), "") << mangled;
 }
 
 TEST_F(ApplicationExceptionTest, ServicesReachTheDisplay) {
