@@ -8,6 +8,19 @@
 
 namespace lumo {
 
+namespace {
+
+// A page built without threads writes on the game's thread from the start, rather than learn it
+// from a failed start: an exception there is slow, and this one would come before the first
+// picture.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
+} // namespace
+
 TBestScoreKeeper::TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next,
                                    TNoteEvent OnNotKept)
     : FStore(Store), FNext(Next), FOnNotKept(std::move(OnNotKept)) {}
@@ -25,6 +38,8 @@ void TBestScoreKeeper::Seed(TForm1& Form) {
         Form.SetGameState(Form.Score(), FHanded, Form.LastPlatform(), Form.StandingOn());
         Form.UpdateStats();
     }
+    if (!kThreads)
+        FWritesHere = true;
     if (!FWriter.joinable() && !FWritesHere) {
         try {
             FWriter = std::thread(&TBestScoreKeeper::WriterLoop, this);
