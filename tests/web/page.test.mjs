@@ -1,12 +1,13 @@
 // The page as a player meets it: the first frame soon after loading and equal to the native
 // program's, Space, a tap and a gamepad make the figure jump, F8 downloads the picture, the
-// display is lost while the tab is hidden, Esc ends the game.
+// display is lost while the tab is hidden, Esc ends the game, a picture that cannot be read is
+// said in the page's dialog.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { browserName, launch, newPage, runNative, serve } from './browser.mjs';
+import { browserName, launch, newPage, pageDir, runNative, serve } from './browser.mjs';
 
 let browser, server, url;
 before(async () => {
@@ -252,3 +253,33 @@ test('Esc ends the game and the page says so', async () => {
     assert.match(await page.$eval('#status', s => s.textContent), /ended/);
     await page.close();
 });
+
+test('a picture that cannot be read is said in the page\'s dialog, and the game goes on after OK',
+    async () => {
+        // The package's first file is back2.bmp: without its signature it is no picture.
+        const scratch = mkdtempSync(join(tmpdir(), 'lumojump-web-dialog-'));
+        const bad = join(scratch, 'lumojump.data');
+        const data = readFileSync(join(pageDir, 'lumojump.data'));
+        assert.equal(data.subarray(0, 2).toString('latin1'), 'BM');
+        data.write('XX', 0, 'latin1');
+        writeFileSync(bad, data);
+        const broken = await serve({ 'lumojump.data': bad });
+        try {
+            const page = await newPage(browser);
+            await page.goto(`${broken.url}index.html`);
+            await page.waitForFunction(() => !document.getElementById('dialog').hidden,
+                { timeout: 20000 });
+            assert.equal(await page.$eval('#dialog-text', p => p.textContent),
+                'Unable to load bitmap back2.bmp');
+            await page.click('#dialog-ok');
+            await page.waitForFunction(() => document.getElementById('dialog').hidden);
+            await page.keyboard.press('Escape');
+            await page.waitForFunction(() => window.lumojump.exitCode !== undefined,
+                { timeout: 10000 });
+            assert.equal(await page.evaluate(() => window.lumojump.exitCode), 0);
+            await page.close();
+        } finally {
+            broken.server.close();
+            rmSync(scratch, { recursive: true, force: true });
+        }
+    });
