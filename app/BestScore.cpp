@@ -64,7 +64,7 @@ bool TBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
     case TRead::Ok:
         return true;
     case TRead::Unreadable:
-        Warning = "cannot read the best score " + FPath + ": " + why + "; starting from 0";
+        Warning = "cannot read the best score " + FPath + ": " + why;
         return false;
     case TRead::Bad:
         break;
@@ -72,18 +72,18 @@ bool TBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
     std::string aside;
     std::string error;
     if (MoveAside(FPath, ".corrupt", aside, error))
-        Warning = "the best score file " + FPath + " is " + why + "; kept as " + aside +
-                  ", starting from 0";
+        Warning = "the best score file " + FPath + " is " + why + "; kept as " + aside;
     else
-        Warning =
-            "the best score file " + FPath + " is " + why + " and " + error + "; starting from 0";
+        Warning = "the best score file " + FPath + " is " + why + " and " + error;
     return false;
 }
 
 int32_t TBestScoreStore::Load(std::string& Warning) {
     Warning.clear();
     int32_t value = 0;
-    ReadCurrent(value, Warning);
+    // What the reader found, and what the game does about it (Record reports the finding alone).
+    if (!ReadCurrent(value, Warning))
+        Warning += "; starting from 0";
     return value;
 }
 

@@ -21,8 +21,7 @@ bool TPageBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
     case TPageStorageRead::Missing:
         return true;
     case TPageStorageRead::Refused:
-        Warning =
-            "cannot read the best score from the page's storage: " + error + "; starting from 0";
+        Warning = "cannot read the best score from the page's storage: " + error;
         return false;
     case TPageStorageRead::Found:
         break;
@@ -41,20 +40,22 @@ bool TPageBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
         if (there == TPageStorageRead::Missing && PageStorageSet(aside, text, error) &&
             PageStorageRemove(kKey, error)) {
             Warning = "the best score " + kKey + " in the page's storage is not a score; kept as " +
-                      aside + ", starting from 0";
+                      aside;
             return false;
         }
         break;
     }
     Warning = "the best score " + kKey + " in the page's storage is not a score and cannot be " +
-              "kept aside (" + error + "); starting from 0";
+              "kept aside (" + error + ")";
     return false;
 }
 
 int32_t TPageBestScoreStore::Load(std::string& Warning) {
     Warning.clear();
     int32_t value = 0;
-    ReadCurrent(value, Warning);
+    // What the reader found, and what the game does about it (Record reports the finding alone).
+    if (!ReadCurrent(value, Warning))
+        Warning += "; starting from 0";
     PagePublishBest(value);
     return value;
 }

@@ -207,8 +207,11 @@ TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {
         }
         EXPECT_EQ(store.Load(warning), 0);
         EXPECT_NE(warning.find("cannot read"), std::string::npos) << warning;
+        EXPECT_TRUE(warning.ends_with("; starting from 0")) << warning;
+        // The game goes on with what it has; the note on the screen says what was not kept.
         EXPECT_FALSE(store.Record(20, error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+        EXPECT_EQ(error.find("starting from"), std::string::npos) << error;
         EXPECT_EQ(fs::is_symlink(File()), link);
         EXPECT_TRUE(fs::is_directory(File() / "inside"));
     }
