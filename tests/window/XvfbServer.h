@@ -11,7 +11,11 @@ class TXvfbServer {
 public:
     // Starts "Xvfb :N -screen 0 WxHx24"; Error says why when it could not.
     bool Start(int width, int height, std::string& error);
+    TXvfbServer() = default;
     ~TXvfbServer();
+    // It owns the server's and the manager's processes: a copy would stop them twice.
+    TXvfbServer(const TXvfbServer&) = delete;
+    TXvfbServer& operator=(const TXvfbServer&) = delete;
     // ":N" for DISPLAY.
     const std::string& Display() const { return FDisplay; }
     // Starts the window manager Name ("openbox", "metacity") on this server and waits until it
