@@ -49,8 +49,6 @@ public:
     /// The time the dialog stays open is not the script's: the schedule moves on by it.
     void ShowErrorDialog(const std::string& message) override;
 
-    // The script line the last turn came from (0 before the first).
-
 protected:
     /// Never waits for the refresh: the script's clock is the pace.
     void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
