@@ -8,7 +8,9 @@
 # LUMO_WEB_FREETYPE: the prefix FreeType (built with emscripten) is installed in.
 # LUMO_NATIVE_ART_DIR: the native build folder whose art generator painted back2.bmp (and whose
 # example painted examples/bounce/bounce.bmp); the browser takes the very same bytes.
-# LUMO_FONT_FILE: Liberation Sans Regular, the font "Arial" maps to.
+# LUMO_FONT_FILE: Liberation Sans Regular, the font "Arial" maps to. The page's FreeType has the
+# TrueType driver and no auto-hinter (web/freetype-modules.h): another font must be a TrueType
+# font with hinting instructions, or the page draws it otherwise than the native program.
 
 set(LUMO_WEB_FREETYPE "" CACHE PATH "FreeType built with emscripten (its install prefix)")
 set(LUMO_NATIVE_ART_DIR "" CACHE PATH "The native build folder holding back2.bmp")

@@ -51,6 +51,8 @@
     // the first picture) and the game controllers. Each costs tens of milliseconds the first
     // time in some browsers, time the page has now and would not have once the module runs.
     const wake = [
+        // The display backend asks for the same context (BrowserDisplay.cpp); the first asker's
+        // settings are the ones the canvas keeps.
         () => document.getElementById('canvas')?.getContext('2d', { alpha: false }),
         () => window.localStorage?.length,
         () => navigator.getGamepads?.(),

@@ -50,7 +50,8 @@ std::string ReadableClassName(std::string_view Mangled) {
         return std::string(Readable(name));
     }
     pos = 1;
-    if (Mangled.substr(pos).starts_with("St")) {
+    const bool inStd = Mangled.substr(pos).starts_with("St");
+    if (inStd) {
         out = "std";
         pos += 2;
     }
@@ -64,7 +65,7 @@ std::string ReadableClassName(std::string_view Mangled) {
         ++parts;
     }
     // A nested name has at least two parts (std counting as one) and ends with its E.
-    if (pos + 1 != Mangled.size() || parts == 0 || (parts == 1 && out.find("::") == out.npos))
+    if (pos + 1 != Mangled.size() || parts == 0 || (parts == 1 && !inStd))
         return {};
     return out;
 }

@@ -17,6 +17,9 @@
 #include "platform/forms/SystemServices.h"
 #include "tests/forms/FormTestSupport.h"
 
+// A class outside every namespace, for the class-name reader's plain names.
+struct TGlobalClass {};
+
 namespace lumo {
 
 namespace {
@@ -167,14 +170,21 @@ struct TOuter {
 };
 template <typename T> struct TTemplate {};
 } // namespace
-struct TGlobalClass {};
 
 // The short reader agrees with the library's demangler on every class name it reads and leaves
 // the rest (and anything malformed) to it.
 TEST(ReadableClassNameTest, ReadsWhatTheDemanglerReadsOrNothing) {
-    const char* read[] = {typeid(Exception).name(),          typeid(EDivByZero).name(),
-                          typeid(std::runtime_error).name(), typeid(std::system_error).name(),
-                          typeid(TOuter::TInner).name(),     typeid(TGlobalClass).name()};
+    // Besides this library's own names, the forms other libraries give (libc++'s inline
+    // namespace in std, as the page's library has it, and std's short form).
+    const char* read[] = {typeid(Exception).name(),
+                          typeid(EDivByZero).name(),
+                          typeid(std::runtime_error).name(),
+                          typeid(std::system_error).name(),
+                          typeid(std::filesystem::filesystem_error).name(),
+                          typeid(TOuter::TInner).name(),
+                          typeid(::TGlobalClass).name(),
+                          "NSt3__212system_errorE",
+                          "St9exception"};
     for (const char* mangled : read) {
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> full(

@@ -145,12 +145,17 @@ TEST_F(BestScoreStoreTest, RecordOnlyEverRaisesTheFile) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(Root / "data");
         TBestScoreStore store(Folder.string());
+        testing::internal::CaptureStderr();
         for (size_t i = 0; i < c.Scores.size(); ++i) {
             if (c.GoesBad != nullptr && i + 1 == c.Scores.size())
                 WriteText(File(), c.GoesBad);
             std::string error;
             EXPECT_TRUE(store.Record(c.Scores[i], error)) << error;
         }
+        // A bad file met in the middle of a game is said as found, not as at the start.
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("kept as") != std::string::npos, c.GoesBad != nullptr) << said;
+        EXPECT_EQ(said.find("starting from"), std::string::npos) << said;
         if (c.Want.empty()) {
             EXPECT_FALSE(fs::exists(Folder));
             continue;

@@ -264,8 +264,9 @@ test('a picture that cannot be read is said in the page\'s dialog, and the game 
         data.write('XX', 0, 'latin1');
         writeFileSync(bad, data);
         const broken = await serve({ 'lumojump.data': bad });
+        let page;
         try {
-            const page = await newPage(browser);
+            page = await newPage(browser);
             await page.goto(`${broken.url}index.html`);
             await page.waitForFunction(() => !document.getElementById('dialog').hidden,
                 { timeout: 20000 });
@@ -273,12 +274,17 @@ test('a picture that cannot be read is said in the page\'s dialog, and the game 
                 'Unable to load bitmap back2.bmp');
             await page.click('#dialog-ok');
             await page.waitForFunction(() => document.getElementById('dialog').hidden);
+            // Still running after OK, without the dialog again, until Esc ends it.
+            await new Promise(done => setTimeout(done, 500));
+            assert.deepEqual(await page.evaluate(() => [window.lumojump.exitCode === undefined,
+                document.getElementById('dialog').hidden]), [true, true]);
             await page.keyboard.press('Escape');
             await page.waitForFunction(() => window.lumojump.exitCode !== undefined,
                 { timeout: 10000 });
             assert.equal(await page.evaluate(() => window.lumojump.exitCode), 0);
-            await page.close();
+            assert.match(await page.$eval('#status', s => s.textContent), /ended/);
         } finally {
+            await page?.close();
             broken.server.close();
             rmSync(scratch, { recursive: true, force: true });
         }
