@@ -46,25 +46,6 @@
         .catch(() => null)
         .then(mark('data'));
 
-    // While the module and its data are on their way, the page wakes what the first frame asks
-    // of the browser: the canvas's context, the local storage (a kept best score is read before
-    // the first picture) and the game controllers. Each costs tens of milliseconds the first
-    // time in some browsers, time the page has now and would not have once the module runs.
-    const wake = [
-        // The display backend asks for the same context (BrowserDisplay.cpp); the first asker's
-        // settings are the ones the canvas keeps.
-        () => document.getElementById('canvas')?.getContext('2d', { alpha: false }),
-        () => window.localStorage?.length,
-        () => navigator.getGamepads?.(),
-    ];
-    for (const call of headless ? [] : wake) {
-        try {
-            call();
-        } catch (e) {
-            // refused now, refused again later, where the refusal is handled
-        }
-    }
-
     function say(text) {
         status.textContent = text;
         status.hidden = false;

@@ -104,7 +104,6 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     if (!page || page.width !== width || page.height !== height) {
         canvas.width = width;
         canvas.height = height;
-        // page.js asked for this context already, with the same settings: keep them alike.
         const context = canvas.getContext('2d', {alpha : false});
         page = Module.lumoCanvas = {
             width : width,
