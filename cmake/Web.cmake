@@ -9,7 +9,7 @@
 # LUMO_NATIVE_ART_DIR: the native build folder whose art generator painted back2.bmp (and whose
 # example painted examples/bounce/bounce.bmp); the browser takes the very same bytes.
 # LUMO_FONT_FILE: Liberation Sans Regular, the font "Arial" maps to. The page's FreeType has the
-# TrueType driver and no auto-hinter (web/freetype-modules.h): another font must be a TrueType
+# TrueType driver and no auto-hinter (web/ftmodule.h.in): another font must be a TrueType
 # font with hinting instructions, or the page draws it otherwise than the native program.
 
 set(LUMO_WEB_FREETYPE "" CACHE PATH "FreeType built with emscripten (its install prefix)")
@@ -69,7 +69,7 @@ function(lumo_web_program target)
     endforeach()
     # FreeType never calls back into the game and is never on the stack while the page waits for
     # a frame or the dialog: Asyncify leaves it as it is (a tenth of the module less to load).
-    # These are the modules web/freetype-modules.h keeps.
+    # These are the modules web/ftmodule.h.in keeps.
     string(CONCAT freetype_functions [["FT_*","ft_*","tt_*","TT_*","ps_*","sfnt_*","gray_*",]]
         [["Bezier_*","Render_*"]])
     target_link_options(${target} PRIVATE "-sASYNCIFY_REMOVE=[${freetype_functions}]"

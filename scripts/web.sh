@@ -22,9 +22,9 @@ export NODE_PATH=/usr/share/nodejs
 export EM_FROZEN_CACHE=1
 
 # FreeType: Debian's source package, built once with emcmake into $WEB_DIR/freetype, with only
-# the modules the page reaches (web/freetype-modules.h; a changed list builds it again).
+# the modules the page reaches (web/ftmodule.h.in; a changed list builds it again).
 FT_PREFIX="$ROOT/$WEB_DIR/freetype"
-FT_MODULES="$ROOT/web/freetype-modules.h"
+FT_MODULES="$ROOT/web/ftmodule.h.in"
 if [ ! -f "$FT_PREFIX/lib/libfreetype.a" ] || ! cmp -s "$FT_MODULES" "$FT_PREFIX/ftmodule.h"; then
     rm -rf "$FT_PREFIX" "$ROOT/$WEB_DIR/freetype-build"
     ft_src=$(sh scripts/deb-source.sh freetype "$ROOT/$WEB_DIR/freetype-src")
