@@ -35,28 +35,15 @@ std::string_view Readable(std::string_view Name) {
 // classes: that much of the C++ ABI's mangling is read here, so that the browser's module need
 // not carry the library's whole demangler (a tenth of its code) for one line.
 std::string ReadableClassName(std::string_view Mangled) {
-    std::string out;
-    size_t pos = 0;
-    std::string_view name;
-    if (Mangled.starts_with("St")) {
-        pos = 2;
-        if (!ReadSourceName(Mangled, pos, name) || pos != Mangled.size())
-            return {};
-        return "std::" + std::string(name);
-    }
-    if (!Mangled.starts_with('N')) {
-        if (!ReadSourceName(Mangled, pos, name) || pos != Mangled.size())
-            return {};
-        return std::string(Readable(name));
-    }
-    pos = 1;
+    // N...E holds a name in namespaces or classes; a plain name has one part. St is std.
+    const bool nested = Mangled.starts_with('N');
+    size_t pos = nested ? 1 : 0;
     const bool inStd = Mangled.substr(pos).starts_with("St");
-    if (inStd) {
-        out = "std";
-        pos += 2;
-    }
+    std::string out = inStd ? "std" : "";
+    pos += inStd ? 2 : 0;
     int parts = 0;
-    while (pos < Mangled.size() && Mangled[pos] != 'E') {
+    std::string_view name;
+    while (pos < Mangled.size() && !(nested && Mangled[pos] == 'E')) {
         if (!ReadSourceName(Mangled, pos, name))
             return {};
         if (!out.empty())
@@ -64,10 +51,12 @@ std::string ReadableClassName(std::string_view Mangled) {
         out += Readable(name);
         ++parts;
     }
-    // A nested name has at least two parts (std counting as one) and ends with its E.
-    if (pos + 1 != Mangled.size() || parts == 0 || (parts == 1 && !inStd))
-        return {};
-    return out;
+    // std counts as a part: a nested name has two or more and ends with its E, a plain one has
+    // one and ends there.
+    const int total = parts + (inStd ? 1 : 0);
+    const bool whole =
+        nested ? pos + 1 == Mangled.size() && total >= 2 : pos == Mangled.size() && parts == 1;
+    return whole ? out : std::string();
 }
 
 } // namespace lumo
