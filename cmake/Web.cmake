@@ -71,23 +71,15 @@ function(lumo_web_program target)
     # or the dialog, which is every function with a virtual call or a try block; rewritten, a
     # function is about twice as large, to fetch and to compile before the first picture. Library
     # code that never calls back into a program is never on that stack, and stays as it is:
-    # - FreeType (the modules web/ftmodule.h.in keeps, and their static helpers);
-    # - libc++'s strings, files, streams and locales: their virtual calls go only to libc++'s own
-    #   facets and stream buffers, as no program here derives a stream buffer of its own (one whose
-    #   overflow waited for a frame would have to be taken out of this list);
-    # - libc's number formatting and reading.
-    # A pattern that matches nothing is only a warning of the linker's.
+    # FreeType (the modules web/ftmodule.h.in keeps, and their static helpers), libc++'s strings,
+    # paths and error codes, and libc's number formatting. (The programs here name no iostream: a
+    # stream brings all of libc++'s locales, a sixth of the module, and would want them here.)
     set(asyncify_remove
         "FT_*" "ft_*" "tt_*" "TT_*" "ps_*" "sfnt_*" "gray_*" "Bezier_*" "Render_*" "Ins_*"
         "raccess_*" "IsMacResource" "open_face*" "destroy_face" "load_truetype_glyph"
-        "load_post_names" "get_win_string" "Compute_Point_Displacement")
-    foreach(part basic_string __fs:: system_error basic_ostream basic_istream basic_streambuf
-            __stdoutbuf __stdinbuf istreambuf_iterator ostreambuf_iterator locale ctype codecvt
-            numpunct moneypunct num_get num_put __num_get __num_put time_get time_put __time_get
-            __time_put money_get money_put __money_get __money_put)
-        list(APPEND asyncify_remove "std::__2::${part}*")
-    endforeach()
-    list(APPEND asyncify_remove "printf_core" "fmt_fp" "vsscanf" "__floatscan")
+        "load_post_names" "get_win_string" "Compute_Point_Displacement"
+        "std::__2::basic_string*" "std::__2::__fs::*" "std::__2::system_error*"
+        "printf_core" "fmt_fp")
     list(TRANSFORM asyncify_remove PREPEND "\"")
     list(TRANSFORM asyncify_remove APPEND "\"")
     list(JOIN asyncify_remove "," asyncify_remove)

@@ -2,9 +2,10 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -158,24 +159,39 @@ std::string ExceptionClassName(const std::exception& E) {
     return name;
 }
 
-int RunMain(const std::function<void()>& Body) {
-    return RunMain(Body, std::cerr);
-}
+namespace {
 
-int RunMain(const std::function<void()>& Body, std::ostream& Err) {
+// The run-time's frame around Body; Write gets the last-resort line before the forms go.
+template <typename Write>
+int RunMainWith(const std::function<void()>& Body, const Write& WriteLine) {
     int result = 0;
     try {
         Body();
     } catch (const std::exception& e) {
-        Err << "Exception " << ExceptionClassName(e) << ": " << e.what() << std::endl;
+        WriteLine("Exception " + ExceptionClassName(e) + ": " + e.what() + "\n");
         result = 1;
     } catch (...) {
-        Err << "Exception of an unknown type" << std::endl;
+        WriteLine("Exception of an unknown type\n");
         result = 1;
     }
     if (Application != nullptr)
         Application->DestroyComponents();
     return result;
+}
+
+} // namespace
+
+// Standard error through C's stdio, as std::cerr would write it: a program that names no stream
+// links no iostreams and no locales (a sixth of the browser's module).
+int RunMain(const std::function<void()>& Body) {
+    return RunMainWith(Body, [](const std::string& line) {
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+    });
+}
+
+int RunMain(const std::function<void()>& Body, std::ostream& Err) {
+    return RunMainWith(Body, [&Err](const std::string& line) { Err << line << std::flush; });
 }
 
 } // namespace lumo

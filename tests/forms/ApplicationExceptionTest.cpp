@@ -162,6 +162,10 @@ TEST_F(ApplicationExceptionTest, RunMainReportsAFailedCreation) {
     std::ostringstream err;
     EXPECT_EQ(RunMain([] { throw std::runtime_error("odd"); }, err), 1);
     EXPECT_EQ(err.str(), "Exception std::runtime_error: odd\n");
+    // Without a stream of its own, the line goes to standard error, whole.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMain([] { throw std::runtime_error("odd"); }), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Exception std::runtime_error: odd\n");
 }
 
 namespace {

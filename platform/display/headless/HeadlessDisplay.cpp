@@ -1,15 +1,14 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
-#include <iostream>
 
 #include "platform/display/headless/FrameConvert.h"
 
 namespace lumo {
 
-THeadlessDisplay::THeadlessDisplay(std::optional<TScript> script)
-    : FScript(std::move(script)), FErrorOut(&std::cerr) {}
+THeadlessDisplay::THeadlessDisplay(std::optional<TScript> script) : FScript(std::move(script)) {}
 
 bool THeadlessDisplay::PeekMessage(TMsg& msg) {
     if (FEnded)
@@ -82,7 +81,13 @@ bool THeadlessDisplay::PresentedPicture(TPresentedPicture& picture) {
 void THeadlessDisplay::ShowErrorDialog(const std::string& message) {
     ++FErrorDialogs;
     FLastError = message;
-    *FErrorOut << "error: " << message << '\n' << std::flush;
+    const std::string line = "error: " + message + "\n";
+    if (FErrorOut) {
+        FErrorOut(line);
+    } else {
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+    }
 }
 
 std::unique_ptr<THeadlessDisplay> MakeHeadless(const TScript* script) {

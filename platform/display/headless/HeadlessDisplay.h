@@ -3,9 +3,11 @@
 /// The display without a display: a virtual clock, input from a script, and the flipped pictures
 /// kept in memory. Runs are deterministic: the same script gives the same messages at the same
 /// tick counts every time.
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,9 @@ public:
     void RefuseScreenSize(bool refused) { FSizeRefused = refused; }
     ///@}
     /// Where the error dialog writes (standard error unless a test redirects it).
-    void SetErrorOutput(std::ostream& out) { FErrorOut = &out; }
+    void SetErrorOutput(std::ostream& out) {
+        FErrorOut = [&out](const std::string& line) { out << line << std::flush; };
+    }
 
     /// The last presented picture in 32 bits; empty before the first Present. Converted when first
     /// asked for after a Present: most frames are never looked at in 32 bits.
@@ -100,7 +104,8 @@ private:
     TScriptState FState;
     bool FScreenRefused = false;
     bool FSizeRefused = false;
-    std::ostream* FErrorOut;
+    // Standard error when empty, through C's stdio: the display itself names no stream.
+    std::function<void(const std::string&)> FErrorOut;
 
     int32_t FWidth = 0;
     int32_t FHeight = 0;
