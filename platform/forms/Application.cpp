@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -11,6 +10,7 @@
 #include <typeinfo>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/rtl/Program.h"
 #include "platform/rtl/SystemCalls.h"
 
 namespace lumo {
@@ -181,13 +181,10 @@ int RunMainWith(const std::function<void()>& Body, const Write& WriteLine) {
 
 } // namespace
 
-// Standard error through C's stdio, as std::cerr would write it: a program that names no stream
-// links no iostreams and no locales (a sixth of the browser's module).
+// Not through std::cerr: a program that names no stream links no iostreams and no locales (a
+// sixth of the browser's module).
 int RunMain(const std::function<void()>& Body) {
-    return RunMainWith(Body, [](const std::string& line) {
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-    });
+    return RunMainWith(Body, [](const std::string& line) { WriteStandardError(line); });
 }
 
 int RunMain(const std::function<void()>& Body, std::ostream& Err) {

@@ -34,10 +34,12 @@ bool IsPlainFolderName(std::string_view Name) {
 }
 
 void Report(TReportKind Kind, const std::string& Message) {
-    // One write of the whole line, so that lines of two threads or processes never mix.
-    const std::string line =
-        Facts().Name + (Kind == TReportKind::Error ? ": error: " : ": warning: ") + Message + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    WriteStandardError(Facts().Name + (Kind == TReportKind::Error ? ": error: " : ": warning: ") +
+                       Message + "\n");
+}
+
+void WriteStandardError(std::string_view Line) {
+    std::fwrite(Line.data(), 1, Line.size(), stderr);
     std::fflush(stderr);
 }
 

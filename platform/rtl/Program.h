@@ -65,4 +65,8 @@ inline void ReportWarning(const std::string& Message) {
     Report(TReportKind::Warning, Message);
 }
 
+/// Writes Line (with its line end) to standard error in one write and flushes it, so that lines
+/// of two threads or processes never mix. Through C's stdio: no iostream is linked for it.
+void WriteStandardError(std::string_view Line);
+
 } // namespace lumo

@@ -1,10 +1,10 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/display/headless/FrameConvert.h"
+#include "platform/rtl/Program.h"
 
 namespace lumo {
 
@@ -82,12 +82,10 @@ void THeadlessDisplay::ShowErrorDialog(const std::string& message) {
     ++FErrorDialogs;
     FLastError = message;
     const std::string line = "error: " + message + "\n";
-    if (FErrorOut) {
+    if (FErrorOut)
         FErrorOut(line);
-    } else {
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-    }
+    else
+        WriteStandardError(line);
 }
 
 std::unique_ptr<THeadlessDisplay> MakeHeadless(const TScript* script) {

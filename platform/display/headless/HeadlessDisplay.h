@@ -4,7 +4,6 @@
 /// kept in memory. Runs are deterministic: the same script gives the same messages at the same
 /// tick counts every time.
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -104,7 +103,7 @@ private:
     TScriptState FState;
     bool FScreenRefused = false;
     bool FSizeRefused = false;
-    // Standard error when empty, through C's stdio: the display itself names no stream.
+    // Standard error when empty (WriteStandardError): the display itself names no stream.
     std::function<void(const std::string&)> FErrorOut;
 
     int32_t FWidth = 0;
