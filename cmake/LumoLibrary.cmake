@@ -33,7 +33,9 @@ function(lumo_test name)
         add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
         return()
     endif()
-    add_executable(${name} ${ARG_SOURCES})
+    # PrivateHome.cpp: the program, and all it starts, gets a home and data folders of its own.
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/PrivateHome.cpp)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
     lumo_target_options(${name})
     # A test that hangs (say, a window manager that never maps a window) fails after five
@@ -42,4 +44,13 @@ function(lumo_test name)
     # on a busy machine a listing that printed everything may take longer to end.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
         PROPERTIES TIMEOUT 300)
+endfunction()
+
+# lumo_script_test(name COMMAND program args...): a test that is a command rather than a
+# GoogleTest program (a shell script, node's test runner, a build). It runs with a home and data
+# folders of its own (tests/support/private-home.sh), as every lumo_test program does.
+function(lumo_script_test name)
+    cmake_parse_arguments(ARG "" "" "COMMAND" ${ARGN})
+    add_test(NAME ${name}
+        COMMAND sh ${PROJECT_SOURCE_DIR}/tests/support/private-home.sh ${ARG_COMMAND})
 endfunction()

@@ -7,12 +7,33 @@ cd "$(dirname "$0")/.."
 # the API reference that api_reference checks.
 LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity doxygen" sh scripts/build.sh
 BUILD_DIR="${LUMO_BUILD_DIR:-build}"
+LABELS=""
 if [ "${LUMO_SKIP_WEB:-}" = 1 ]; then
-    cd "$BUILD_DIR"
-    exec ctest --output-on-failure -j2 -LE web
+    LABELS="-LE web"
+else
+    sh scripts/setup.sh --web-tests
+    sh scripts/web.sh >/dev/null
+    export LUMO_WEB_REQUIRED=1
 fi
-sh scripts/setup.sh --web-tests
-sh scripts/web.sh >/dev/null
-export LUMO_WEB_REQUIRED=1
-cd "$BUILD_DIR"
-exec ctest --output-on-failure -j2
+# The suite runs with its home and data folders in an empty folder of its own; whatever is left
+# there afterwards was written by a test that did not give its programs folders of their own
+# (tests/support/PrivateHome.cpp, private-home.sh), which would have written into the files of the
+# user who runs the tests. That fails the run.
+GUARD=$(mktemp -d "${TMPDIR:-/tmp}/lumo-test-home-XXXXXX")
+trap 'rm -rf "$GUARD"' EXIT
+status=0
+(
+    cd "$BUILD_DIR"
+    export HOME="$GUARD"
+    export XDG_DATA_HOME="$GUARD/.local/share" XDG_CONFIG_HOME="$GUARD/.config"
+    export XDG_CACHE_HOME="$GUARD/.cache" XDG_STATE_HOME="$GUARD/.local/state"
+    # shellcheck disable=SC2086 # LABELS is empty or two words
+    ctest --output-on-failure -j2 $LABELS
+) || status=$?
+left=$(cd "$GUARD" && find . -mindepth 1 | sort | head -n 20)
+if [ -n "$left" ]; then
+    echo "test: error: the tests wrote into the home folder of the user who runs them:" >&2
+    echo "$left" | sed 's/^\./  ~/' >&2
+    [ "$status" != 0 ] || status=1
+fi
+exit "$status"
