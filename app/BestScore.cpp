@@ -5,6 +5,7 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileCalls.h"
 #include "platform/rtl/Program.h"
+#include "platform/rtl/Utf8Path.h"
 
 namespace lumo {
 
@@ -52,10 +53,10 @@ bool ParseBestScore(std::string_view Text, int32_t& Value) {
 }
 
 TBestScoreStore::TBestScoreStore(std::string Folder)
-    : FFolder(std::move(Folder)), FPath(FFolder + "/" + kFileName),
-      FLockPath(FFolder + "/." + kFileName + ".lock") {}
+    : FFolder(std::move(Folder)), FPath(JoinUtf8Path(FFolder, kFileName)),
+      FLockPath(JoinUtf8Path(FFolder, std::string(".") + kFileName + ".lock")) {}
 
-bool TBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
+bool TBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning, std::string& Note) {
     Value = 0;
     std::string why;
     switch (ReadScoreFile(FPath, Value, why)) {
@@ -71,18 +72,23 @@ bool TBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
     }
     std::string aside;
     std::string error;
-    if (MoveAside(FPath, ".corrupt", aside, error))
+    if (MoveAside(FPath, ".corrupt", aside, error)) {
         Warning = "the best score file " + FPath + " is " + why + "; kept as " + aside;
-    else
+        Note = "Best score file was unreadable; kept aside as " +
+               Utf8FromPath(PathFromUtf8(aside).filename());
+    } else {
         Warning = "the best score file " + FPath + " is " + why + " and " + error;
+        Note = "Best score file was unreadable and could not be kept aside";
+    }
     return false;
 }
 
 int32_t TBestScoreStore::Load(std::string& Warning) {
     Warning.clear();
+    FLoadNote.clear();
     int32_t value = 0;
     // What the reader found, and what the game does about it (Record reports the finding alone).
-    if (!ReadCurrent(value, Warning))
+    if (!ReadCurrent(value, Warning, FLoadNote))
         Warning += "; starting from 0";
     return value;
 }
@@ -101,8 +107,9 @@ bool TBestScoreStore::Record(int32_t Score, std::string& Error) {
     }
     int32_t current = 0;
     std::string warning;
+    std::string note; // the player learns of it from the error, or after the next start
     // A file that is unreadable (not merely bad, which is moved aside) is never written over.
-    if (!ReadCurrent(current, warning) && PathExists(FPath)) {
+    if (!ReadCurrent(current, warning, note) && PathExists(FPath)) {
         Error = warning;
         return false;
     }

@@ -20,6 +20,9 @@ public:
     // The kept best, 0 when there is none; Warning says in one line why a kept value was not
     // taken (empty otherwise).
     virtual int32_t Load(std::string& Warning) = 0;
+    // The note for the player's screen after Load when it kept a value aside, which standard
+    // error alone would hide from a player who started the game from a menu; empty otherwise.
+    virtual std::string LoadNote() const = 0;
     // Raises the kept best to Score when Score is higher than what is kept at this moment. False
     // with Error (one line) when it could not be kept.
     virtual bool Record(int32_t Score, std::string& Error) = 0;
@@ -34,6 +37,7 @@ public:
     // aside (to "best-score.corrupt") and never overwritten; Warning then says so in one line
     // (empty otherwise).
     int32_t Load(std::string& Warning) override;
+    std::string LoadNote() const override { return FLoadNote; }
 
     // Raises the stored best to Score when Score is higher than what the file holds at this
     // moment: read again under a lock, so that a second game running at once never lowers it.
@@ -41,12 +45,14 @@ public:
     bool Record(int32_t Score, std::string& Error) override;
 
 private:
-    // What the file holds now (0 when there is none); false after moving a bad file aside.
-    bool ReadCurrent(int32_t& Value, std::string& Warning);
+    // What the file holds now (0 when there is none); false after moving a bad file aside
+    // (Note then says so for the screen).
+    bool ReadCurrent(int32_t& Value, std::string& Warning, std::string& Note);
 
     std::string FFolder;
     std::string FPath;
     std::string FLockPath;
+    std::string FLoadNote;
 };
 
 } // namespace lumo

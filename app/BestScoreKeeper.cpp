@@ -21,20 +21,23 @@ constexpr bool kThreads = true;
 
 } // namespace
 
-TBestScoreKeeper::TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next,
-                                   TNoteEvent OnNotKept)
-    : FStore(Store), FNext(Next), FOnNotKept(std::move(OnNotKept)) {}
+TBestScoreKeeper::TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNote)
+    : FStore(Store), FNext(Next), FOnNote(std::move(OnNote)) {}
 
 TBestScoreKeeper::~TBestScoreKeeper() {
     Stop();
 }
 
-void TBestScoreKeeper::Seed(TForm1& Form) {
+void TBestScoreKeeper::Start(TForm1& Form, bool IntoForm) {
     std::string warning;
+    // What is kept already: only a higher best is handed to the writer, seeded or not.
     FHanded = FStore.Load(warning);
     if (!warning.empty())
         ReportWarning(warning);
-    if (FHanded > Form.HighScore()) {
+    const std::string note = FStore.LoadNote();
+    if (!note.empty() && FOnNote)
+        FOnNote(note);
+    if (IntoForm && FHanded > Form.HighScore()) {
         Form.SetGameState(Form.Score(), FHanded, Form.LastPlatform(), Form.StandingOn());
         Form.UpdateStats();
     }
@@ -65,8 +68,8 @@ void TBestScoreKeeper::PassOnNote() {
         note.swap(FNote);
         FNoteWaiting.store(false, std::memory_order_relaxed);
     }
-    if (FOnNotKept)
-        FOnNotKept(note);
+    if (FOnNote)
+        FOnNote(note);
 }
 
 void TBestScoreKeeper::Finish(TForm1& Form) {
@@ -96,8 +99,8 @@ void TBestScoreKeeper::WriteHere(int32_t Score) {
         return;
     FHereBroken = true;
     ReportError(error);
-    if (FOnNotKept)
-        FOnNotKept("Best score not saved: " + error);
+    if (FOnNote)
+        FOnNote("Best score not saved: " + error);
 }
 
 void TBestScoreKeeper::Stop() {

@@ -22,18 +22,21 @@ class TForm1;
 // write waits for the disk (several milliseconds), which a frame must not. Where no thread can be
 // started (a web page built without threads) the best is written on the game's thread: a page's
 // storage answers at once. A best that cannot be written is said on standard error and, after
-// the next frame, to OnNotKept (on the game's thread, once a run) as the note "Best score not
-// saved: REASON".
+// the next frame, to OnNote (on the game's thread, once a run) as the note "Best score not saved:
+// REASON".
 class TBestScoreKeeper : public IFrameObserver {
 public:
     using TNoteEvent = std::function<void(const std::string& Note)>;
-    TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNotKept = {});
+    TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNote = {});
     ~TBestScoreKeeper() override;
     TBestScoreKeeper(const TBestScoreKeeper&) = delete;
     TBestScoreKeeper& operator=(const TBestScoreKeeper&) = delete;
 
-    // Reads the store and seeds Form (after its show handler ran). Warnings go to standard error.
-    void Seed(TForm1& Form);
+    // Reads the store and, when IntoForm, seeds Form with it (after its show handler ran), then
+    // starts keeping. A recorded game is not seeded, so that it starts as its replay will; it
+    // still keeps whatever beats the stored best. Warnings go to standard error; a best score
+    // set aside as unreadable is also told to OnNote.
+    void Start(TForm1& Form, bool IntoForm);
     void FrameDone(TLumoform& Form) override;
     // At exit: hands over the last best and returns once everything handed over is written.
     void Finish(TForm1& Form);
@@ -47,7 +50,7 @@ private:
 
     IBestScoreStore& FStore;
     IFrameObserver* FNext;
-    TNoteEvent FOnNotKept;
+    TNoteEvent FOnNote;
     int32_t FHanded = 0;      // the highest best handed to the writer (the game's thread only)
     bool FWritesHere = false; // no writer thread: Keep writes itself
     bool FHereBroken = false; // such a write failed once: said once, not at every rise

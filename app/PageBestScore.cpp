@@ -41,17 +41,20 @@ bool TPageBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning) {
             PageStorageRemove(kKey, error)) {
             Warning = "the best score " + kKey + " in the page's storage is not a score; kept as " +
                       aside;
+            FLoadNote = "Best score was unreadable; kept aside as " + aside;
             return false;
         }
         break;
     }
     Warning = "the best score " + kKey + " in the page's storage is not a score and cannot be " +
               "kept aside (" + error + ")";
+    FLoadNote = "Best score was unreadable and could not be kept aside";
     return false;
 }
 
 int32_t TPageBestScoreStore::Load(std::string& Warning) {
     Warning.clear();
+    FLoadNote.clear();
     int32_t value = 0;
     // What the reader found, and what the game does about it (Record reports the finding alone).
     if (!ReadCurrent(value, Warning))

@@ -15,12 +15,15 @@ namespace lumo {
 class TPageBestScoreStore final : public IBestScoreStore {
 public:
     int32_t Load(std::string& Warning) override;
+    std::string LoadNote() const override { return FLoadNote; }
     bool Record(int32_t Score, std::string& Error) override;
 
 private:
     // What is kept now (0 when nothing is); false with Warning after a refusal or after moving
     // a value that is not a score aside.
     bool ReadCurrent(int32_t& Value, std::string& Warning);
+
+    std::string FLoadNote;
 };
 
 } // namespace lumo

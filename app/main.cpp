@@ -22,7 +22,8 @@ namespace {
 // The best score of the player's earlier games: read into the form when it is shown, kept
 // whenever it rises. A script watched in the window is not the player's game: it keeps no best
 // score. A recorded game starts from the form's own best (0), as its headless replay will, so
-// that the replay shows the same score lines; a higher best is still kept at its end.
+// that the replay shows the same score lines; a score that beats the kept best is still kept,
+// as soon as it does.
 class TBestScoreRun final : public IProgramRun {
 public:
     explicit TBestScoreRun(const TRunContext& Run) : FRecorded(Run.Recorded) {
@@ -46,8 +47,8 @@ public:
         return FKeeper ? &*FKeeper : nullptr;
     }
     void Started(TLumoform&) override {
-        if (FKeeper && Form1 != nullptr && !FRecorded)
-            FKeeper->Seed(*Form1);
+        if (FKeeper && Form1 != nullptr)
+            FKeeper->Start(*Form1, !FRecorded);
     }
     void Finished(TLumoform&) override {
         if (FKeeper && Form1 != nullptr)

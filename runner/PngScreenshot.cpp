@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Program.h"
 #include "platform/rtl/SystemCalls.h"
+#include "platform/rtl/Utf8Path.h"
 
 namespace lumo {
 
@@ -42,7 +43,7 @@ bool WritePngScreenshot(const std::string& Path, IDisplayBackend& Display, std::
 
 bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, std::string& Path,
                          std::string& Error) {
-    const std::string shots = Folder + "/screenshots";
+    const std::string shots = JoinUtf8Path(Folder, "screenshots");
     if (!MakeFolders(shots, Error))
         return false;
     const std::time_t now = std::time(nullptr);
@@ -50,7 +51,7 @@ bool SaveDatedScreenshot(const std::string& Folder, IDisplayBackend& Display, st
     char stamp[32] = "unknown-time";
     if (ToLocalTime(now, local))
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = shots + "/" + ProgramFacts().Name + "-" + stamp;
+    const std::string base = JoinUtf8Path(shots, ProgramFacts().Name + "-" + stamp);
     Path = base + ".png";
     for (int i = 2; PathExists(Path); ++i) {
         if (i > 1000) {

@@ -21,4 +21,11 @@ inline std::string Utf8FromPath(const std::filesystem::path& Path) {
     return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
+/// Folder and Name joined with the system's separator ('\\' on Windows), and every separator of
+/// Folder made the system's own: a path printed for the player reads as the system writes paths.
+inline std::string JoinUtf8Path(std::string_view Folder, std::string_view Name) {
+    std::filesystem::path joined = PathFromUtf8(Folder) / PathFromUtf8(Name);
+    return Utf8FromPath(joined.make_preferred());
+}
+
 } // namespace lumo

@@ -87,6 +87,52 @@ TEST_F(SessionE2ETest, AScriptWatchedInTheWindowAndRecordedAgainKeepsItsTrace) {
     EXPECT_EQ(HeadlessTrace(rec), headless);
 }
 
+TEST_F(SessionE2ETest, ARecordedGameStartsFromZeroAndStillKeepsABestItBeats) {
+    // The kept best before the run ("" none), the run, the score line's high at the first frame
+    // and the kept best after it. climb.txt scores 9; 90 frames in the window land once (1).
+    struct TCase {
+        const char* What;
+        const char* KeptBefore;
+        bool Window;
+        const char* KeptAfter;
+    };
+    const TCase cases[] = {
+        {"headless, beats the best", "5\n", false, "9\n"},
+        {"headless, below the best", "20\n", false, "20\n"},
+        {"headless, nothing kept yet", "", false, "9\n"},
+        {"window, nothing kept yet", "", true, "1\n"},
+        {"window, below the best", "5\n", true, "5\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const fs::path data = Dir / "data";
+        fs::remove_all(data);
+        // The folder as the window game finds it under XDG_DATA_HOME or LOCALAPPDATA.
+        const fs::path folder = c.Window ? data / "lumojump" : data;
+        fs::create_directories(folder);
+        if (*c.KeptBefore != '\0')
+            WriteText(folder / "best-score", c.KeptBefore);
+        const fs::path rec = Dir / "rec.txt";
+        std::vector<std::string> args{"--record", rec.string(), "--trace", "-"};
+        if (c.Window) {
+            Environment = {{"SDL_VIDEODRIVER", "dummy"},
+                           {"XDG_DATA_HOME", data.string()},
+                           {"LOCALAPPDATA", data.string()}};
+            args.insert(args.end(), {"--windowed", "--frames", "90"});
+        } else {
+            UseHeadless();
+            args.insert(args.end(), {"--headless", "--script", LUMO_SOURCE_DIR "/demo/climb.txt",
+                                     "--data-dir", data.string()});
+        }
+        const TRun r = Run(args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        ASSERT_FALSE(r.Out.empty());
+        const std::string first = Lines(r.Out)[0];
+        EXPECT_NE(first.find("\"score\":0,\"high\":0,"), std::string::npos) << first;
+        EXPECT_EQ(ReadText(folder / "best-score"), c.KeptAfter);
+    }
+}
+
 TEST_F(SessionE2ETest, ARecordingThatCannotBeWrittenStopsBeforeAnythingStarts) {
     const TRun r = Run({"--headless", "--frames", "5", "--record", (Dir / "no" / "r.txt").string(),
                         "--trace", (Dir / "t.jsonl").string()});
