@@ -11,7 +11,7 @@ namespace lumo {
 
 namespace {
 
-size_t gFailAfter = SIZE_MAX;
+TWriteFaults gFaults; // the next write's, then none
 
 } // namespace
 
@@ -22,10 +22,10 @@ bool WriteFileAtomically(const std::string& Path, const std::vector<uint8_t>& By
         target.has_parent_path() ? Utf8FromPath(target.parent_path()) : std::string(".");
     std::string temp;
     std::string reason;
-    const size_t limit = gFailAfter;
-    gFailAfter = SIZE_MAX;
+    const TWriteFaults faults = gFaults;
+    gFaults = TWriteFaults{};
     if (!WriteTemporaryFile(folder, Utf8FromPath(target.filename()), Bytes.data(), Bytes.size(),
-                            limit, temp, reason)) {
+                            faults, temp, reason)) {
         Error = "cannot write " + Path + ": " + reason;
         return false;
     }
@@ -75,7 +75,11 @@ bool MakeFolders(const std::string& Folder, std::string& Error) {
 }
 
 void FailAtomicWriteAfterForTest(size_t Bytes) {
-    gFailAfter = Bytes;
+    gFaults.Limit = Bytes;
+}
+
+void FailAtomicFlushForTest() {
+    gFaults.FailFlush = true;
 }
 
 } // namespace lumo

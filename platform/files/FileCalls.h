@@ -9,11 +9,18 @@
 
 namespace lumo {
 
-/// Writes the first Limit of Size bytes to a new file of its own in Folder (named after Name),
-/// flushed to the disk and closed; fails as a full disk would when Limit < Size. TempPath names
-/// it; nothing is left behind on failure.
+/// The faults a test lays on one write (AtomicFileFaults.h); none by default.
+struct TWriteFaults {
+    size_t Limit = SIZE_MAX; ///< bytes written before the disk is full
+    bool FailFlush = false;  ///< the flush to the disk fails as a failing disk's would
+};
+
+/// Writes Size bytes to a new file of its own in Folder (named after Name), flushed to the disk
+/// and closed; fails as a full disk would after Faults.Limit bytes, and as a failing disk when
+/// Faults.FailFlush. TempPath names it; nothing is left behind on failure.
 bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, const uint8_t* Data,
-                        size_t Size, size_t Limit, std::string& TempPath, std::string& Reason);
+                        size_t Size, const TWriteFaults& Faults, std::string& TempPath,
+                        std::string& Reason);
 
 /// Puts From in the place of To in one step, replacing To, and makes the change last (the
 /// folder's entry is flushed too, or Windows writes it through).

@@ -39,10 +39,19 @@ bool WriteAll(int fd, const uint8_t* data, size_t size, size_t limit, int& error
     return true;
 }
 
+int Flush(int fd, bool fail) {
+    if (fail) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
 } // namespace
 
 bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, const uint8_t* Data,
-                        size_t Size, size_t Limit, std::string& TempPath, std::string& Reason) {
+                        size_t Size, const TWriteFaults& Faults, std::string& TempPath,
+                        std::string& Reason) {
     TempPath = (std::filesystem::path(Folder) / ("." + Name + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(TempPath.data());
     if (fd < 0) {
@@ -52,7 +61,8 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
     // mkstemp makes the file private; the result is an ordinary file of the user.
     ::fchmod(fd, 0644);
     int error = 0;
-    if (WriteAll(fd, Data, Size, Limit, error) && ::fsync(fd) != 0)
+    // On the disk before the rename: a crash after it must find the new bytes, not an empty file.
+    if (WriteAll(fd, Data, Size, Faults.Limit, error) && Flush(fd, Faults.FailFlush) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;

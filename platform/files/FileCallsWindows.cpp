@@ -50,10 +50,19 @@ bool WriteAll(HANDLE file, const uint8_t* data, size_t size, size_t limit, DWORD
     return true;
 }
 
+BOOL Flush(HANDLE file, bool fail) {
+    if (fail) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return FALSE;
+    }
+    return FlushFileBuffers(file);
+}
+
 } // namespace
 
 bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, const uint8_t* Data,
-                        size_t Size, size_t Limit, std::string& TempPath, std::string& Reason) {
+                        size_t Size, const TWriteFaults& Faults, std::string& TempPath,
+                        std::string& Reason) {
     // A name no other writer takes: this process, a count, and CREATE_NEW refusing one that exists.
     static std::atomic<unsigned> counter{0};
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -72,7 +81,8 @@ bool WriteTemporaryFile(const std::string& Folder, const std::string& Name, cons
         return false;
     }
     DWORD error = 0;
-    if (WriteAll(file, Data, Size, Limit, error) && !FlushFileBuffers(file))
+    // On the disk before the rename: a crash after it must find the new bytes, not an empty file.
+    if (WriteAll(file, Data, Size, Faults.Limit, error) && !Flush(file, Faults.FailFlush))
         error = GetLastError();
     if (!CloseHandle(file) && error == 0)
         error = GetLastError();

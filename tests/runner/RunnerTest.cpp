@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "runner/Runner.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TextFile.h"
 
 namespace lumo {
 
@@ -130,6 +132,21 @@ TEST(Runner, AnOptionOfAPartNotOfferedIsRefusedBeforeAnythingStarts) {
         EXPECT_EQ(r.Out, "");
         EXPECT_FALSE(r.FormMade);
     }
+}
+
+TEST(Runner, ARunRefusedBeforeItStartsLeavesTheScreenshotFileAsItWas) {
+    // The screenshot's file is checked first and the recording's last; a recording that cannot
+    // be written stops the run after that check, which must not have emptied the old picture.
+    TTempFolder temp;
+    ASSERT_TRUE(temp.Made());
+    const std::string shot = temp.File("s.bmp");
+    WriteText(shot, "old");
+    const TResult r = RunPlain({.Record = true}, {"--headless", "--screenshot", shot, "--record",
+                                                  temp.File("no-such-folder/rec.txt")});
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_TRUE(r.Err.starts_with("plain: error: ")) << r.Err;
+    EXPECT_FALSE(r.FormMade);
+    EXPECT_EQ(ReadText(shot), "old");
 }
 
 TEST(Runner, VersionPrintsTheProgramsLine) {

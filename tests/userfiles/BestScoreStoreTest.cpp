@@ -6,18 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "app/BestScore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/AtomicFileFaults.h"
+#include "platform/files/FileCalls.h"
 #include "platform/files/UserData.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvVar.h"
@@ -178,9 +182,20 @@ TEST_F(BestScoreStoreTest, AFailedWriteLeavesTheOldFileWhole) {
     TBestScoreStore store(Folder.string());
     std::string error;
     ASSERT_TRUE(store.Record(12, error)) << error;
-    for (size_t after : {size_t{0}, size_t{1}, size_t{2}}) {
-        SCOPED_TRACE(after);
-        FailAtomicWriteAfterForTest(after); // the disk is full after this many bytes
+    const struct {
+        const char* What;
+        void (*Fault)();
+    } faults[] = {
+        {"the disk is full at once", [] { FailAtomicWriteAfterForTest(0); }},
+        {"the disk is full after 1 byte", [] { FailAtomicWriteAfterForTest(1); }},
+        {"the disk is full after 2 bytes", [] { FailAtomicWriteAfterForTest(2); }},
+        // Every byte written, but not to the disk: a rename now could leave an empty file after
+        // a crash.
+        {"the flush to the disk fails", [] { FailAtomicFlushForTest(); }},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.What);
+        f.Fault();
         EXPECT_FALSE(store.Record(345, error));
         EXPECT_NE(error.find(File().string()), std::string::npos) << error;
         EXPECT_EQ(ReadText(File()), "12\n");
@@ -192,6 +207,54 @@ TEST_F(BestScoreStoreTest, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(store.Load(warning), 12);
     EXPECT_TRUE(store.Record(13, error)) << error;
     EXPECT_EQ(ReadText(File()), "13\n");
+}
+
+TEST_F(BestScoreStoreTest, AWriteOntoAFolderFailsAndLeavesNoTemporary) {
+    // The rename cannot replace a folder that holds something: the write must say so, not
+    // report success with the bytes left in a temporary.
+    fs::create_directories(Folder / "target" / "inside");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically((Folder / "target").string(), {'7', '\n'}, error));
+    EXPECT_NE(error.find((Folder / "target").string()), std::string::npos) << error;
+    EXPECT_EQ(Names(Folder), std::set<std::string>{"target"});
+    EXPECT_TRUE(fs::is_directory(Folder / "target" / "inside"));
+}
+
+TEST_F(BestScoreStoreTest, ARecordWaitsForTheLockHeldByAnotherGame) {
+    fs::create_directories(Folder);
+    std::optional<TFileLock> held(std::in_place, (Folder / ".best-score.lock").string());
+    ASSERT_TRUE(held->Ok()) << held->Reason();
+    // Another game records while the lock is held. A thread rather than a process: a forked
+    // child would inherit the held lock and never see it let go. The lock is on the file opened
+    // anew, so it keeps a thread out as it keeps a process out.
+    struct TOutcome {
+        std::atomic<bool> Done{false};
+        std::atomic<bool> Recorded{false};
+    };
+    // Shared: a thread left running outlives the test's frame.
+    const auto outcome = std::make_shared<TOutcome>();
+    std::thread other([outcome, folder = Folder.string()] {
+        TBestScoreStore store(folder);
+        std::string e;
+        outcome->Recorded = store.Record(5, e);
+        outcome->Done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(outcome->Done) << "the record did not wait for the lock";
+    EXPECT_FALSE(fs::exists(File())) << "written while another game held the lock";
+    held.reset();
+    // Bounded: a record that never ends fails the test instead of hanging it (the thread is
+    // then left to run until the program ends).
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!outcome->Done && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!outcome->Done) {
+        other.detach();
+        FAIL() << "the record did not end within 60 s of the lock's release";
+    }
+    other.join();
+    EXPECT_TRUE(outcome->Recorded);
+    EXPECT_EQ(ReadText(File()), "5\n");
 }
 
 TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {

@@ -143,6 +143,23 @@ TEST_F(ProgramFilesTest, HeadlessRunsCarryTheBestOnlyWithADataFolder) {
     EXPECT_EQ(best, "1\n") << "the best must be in the file while the run goes on";
 }
 
+TEST_F(ProgramFilesTest, ABestThatCannotBeKeptIsReportedOnceAGame) {
+    // best-score is a folder: it can be neither read nor replaced (as root too). The climb
+    // raises the score six times; the player is told once, not at every rise.
+    fs::create_directories(Dir / "data" / "best-score" / "inside");
+    ASSERT_EQ(Run("--headless --script " + Demo("climb.txt") + " --trace - --data-dir " +
+                  Quoted((Dir / "data").string())),
+              0)
+        << Err;
+    EXPECT_NE(Out.find("\"score\":9,"), std::string::npos) << "the climb scores 9";
+    size_t errors = 0;
+    for (size_t at = Err.find("lumojump: error: "); at != std::string::npos;
+         at = Err.find("lumojump: error: ", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 1u) << Err;
+    EXPECT_TRUE(fs::is_directory(Dir / "data" / "best-score" / "inside"));
+}
+
 TEST_F(ProgramFilesTest, TheWindowGameKeepsTheBestInTheXdgDataFolder) {
     if (!TXvfbServer::Installed())
         GTEST_SKIP() << "Xvfb is not installed";

@@ -1,7 +1,8 @@
 // The notes of the built program: in the window under Xvfb the X server shows the note, with its
-// exact text, for about two seconds after F8 and after a best score that could not be kept; a
-// headless run whose best score cannot be kept writes the same trace and screenshot as one that
-// keeps none, the note being no part of the game's picture.
+// exact text, for about two seconds after F8, after a best score that could not be kept and after
+// one that was kept aside as unreadable; a headless run whose best score cannot be kept writes
+// the same trace and screenshot as one that keeps none, the note being no part of the game's
+// picture.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -147,13 +148,19 @@ TEST_F(ScreenNoteProgramTest, TheWindowGameShowsWhatBecameOfAScreenshotOrTheBest
     std::string notKept;
     ASSERT_FALSE(MakeFolders((Dir / "blocked" / "lumojump").string(), notKept));
 
+    // A best score file that is not a score is kept aside when the game starts.
+    fs::create_directories(Dir / "garbled" / "lumojump");
+    std::ofstream(Dir / "garbled" / "lumojump" / "best-score") << "twelve\n";
+
     struct {
         const char* Name;
         fs::path Data;
         bool PressF8;
+        bool KeptAside;
     } cases[] = {
-        {"best score not kept", Dir / "blocked", false},
-        {"screenshot", Dir / "xdg", true},
+        {"best score not kept", Dir / "blocked", false, false},
+        {"screenshot", Dir / "xdg", true, false},
+        {"best score kept aside", Dir / "garbled", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -162,7 +169,9 @@ TEST_F(ScreenNoteProgramTest, TheWindowGameShowsWhatBecameOfAScreenshotOrTheBest
         std::vector<unsigned long> windows;
         const bool up =
             WaitFor([&] { return !(windows = client.WindowsNamed("lumojump")).empty(); }, 20000ms);
-        std::string text = "Best score not saved: " + notKept;
+        std::string text = c.KeptAside
+                               ? "Best score file was unreadable; kept aside as best-score.corrupt"
+                               : "Best score not saved: " + notKept;
         if (up && c.PressF8) {
             std::this_thread::sleep_for(500ms);       // the window is shown and takes keys
             client.PressKey(windows.front(), 0xffc5); // F8
@@ -199,6 +208,9 @@ TEST_F(ScreenNoteProgramTest, TheWindowGameShowsWhatBecameOfAScreenshotOrTheBest
         if (c.PressF8)
             EXPECT_NE(ReadText(Dir / "out").find(text.substr(18)), std::string::npos)
                 << "the path stays on standard output";
+        else if (c.KeptAside)
+            EXPECT_EQ(ReadText(c.Data / "lumojump" / "best-score.corrupt"), "twelve\n")
+                << "and on standard error: " << err;
         else
             EXPECT_NE(err.find(notKept), std::string::npos) << "and on standard error: " << err;
     }

@@ -29,6 +29,9 @@ TEST(BrowserKeys, KeysBecomeTheWindowsVirtualKeyCodes) {
         {"1", "Digit1", '1'},
         {"&", "Digit1", '1'}, // AZERTY's unshifted top row: the position wins
         {"0", "Digit0", '0'},
+        {"9", "Digit9", '9'}, // the last of the top row
+        {"PageUp", "PageUp", 33},
+        {"PageDown", "PageDown", 34},
         {"9", "Numpad9", 105},
         {"Pause", "Pause", 19},
         {"CapsLock", "CapsLock", 20},
