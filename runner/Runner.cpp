@@ -25,6 +25,7 @@
 #include "platform/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Program.h"
+#include "platform/rtl/Utf8Path.h"
 
 namespace lumo {
 
@@ -37,7 +38,7 @@ int Fail(const std::string& message) {
 
 #ifndef __EMSCRIPTEN__
 std::string FileNameOf(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
+    return Utf8FromPath(PathFromUtf8(path).filename());
 }
 #endif
 
@@ -84,8 +85,11 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     // The display the game runs on, innermost first: headless or the window; a script played in
     // the window; the recording around all of it, so that it keeps what the game saw.
     std::unique_ptr<IDisplayBackend> display;
+    const THeadlessDisplay* headless = nullptr;
     if (options.Headless) {
-        display = MakeHeadless(script ? &*script : nullptr);
+        auto made = MakeHeadless(script ? &*script : nullptr);
+        headless = made.get();
+        display = std::move(made);
     } else {
 #ifdef __EMSCRIPTEN__
         std::string error;
@@ -205,6 +209,11 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     // A trace that did not reach its file fails the run the way a screenshot that could not be
     // written does: a checker reading it must not take a cut trace for a whole one.
     int result = code;
+    // Headless, the error dialog is a line nobody answered: the run goes on as the dialog's OK
+    // would let it, but a failure must not pass as success (a CI job of a game whose image is
+    // missing).
+    if (headless != nullptr && headless->ErrorDialogs() > 0 && result == 0)
+        result = 1;
     int traceError = 0;
     if (!CloseTrace(trace, traceOut, traceError)) {
         ReportError("cannot write the trace " +

@@ -73,9 +73,10 @@ struct TProgram : TProgramDescription {
 };
 
 /// Sets the program's facts (SetProgramFacts), then runs it with main's arguments and returns
-/// main's result: 0 a normal end; 1 an exception ended a frame, or the trace or the screenshot
-/// could not be written; 2 a bad command line or script, an output that cannot be opened, or no
-/// display. In a web page it ends the program itself (main has slept through the page's frames).
+/// main's result: 0 a normal end; 1 an exception ended a frame, a headless run showed the error
+/// dialog, or the trace or the screenshot could not be written; 2 a bad command line or script, an
+/// output that cannot be opened, or no display. In a web page it ends the program itself (main has
+/// slept through the page's frames).
 int RunProgram(const TProgram& Program, int argc, char** argv);
 
 } // namespace lumo

@@ -33,9 +33,13 @@ bool IsPlainFolderName(std::string_view Name) {
            Name.find('\0') == std::string_view::npos;
 }
 
+std::string ReportLine(TReportKind Kind, const std::string& Message) {
+    return Facts().Name + (Kind == TReportKind::Error ? ": error: " : ": warning: ") + Message +
+           "\n";
+}
+
 void Report(TReportKind Kind, const std::string& Message) {
-    WriteStandardError(Facts().Name + (Kind == TReportKind::Error ? ": error: " : ": warning: ") +
-                       Message + "\n");
+    WriteStandardError(ReportLine(Kind, Message));
 }
 
 void WriteStandardError(std::string_view Line) {

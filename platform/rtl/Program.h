@@ -53,8 +53,12 @@ bool IsPlainFolderName(std::string_view Name);
 /// What a report is: something failed, or something is off but the program goes on.
 enum class TReportKind { Error, Warning };
 
-/// Tells the player on standard error, one line: "NAME: error: MESSAGE" or "NAME: warning:
-/// MESSAGE". The one way the program reports what went wrong outside the game's own dialogs.
+/// The line a report is: "NAME: error: MESSAGE\n" or "NAME: warning: MESSAGE\n", NAME the
+/// program's name. Every line the program writes about what went wrong has this form.
+std::string ReportLine(TReportKind Kind, const std::string& Message);
+
+/// Tells the player on standard error, one line (ReportLine). The one way the program reports
+/// what went wrong outside the game's own dialogs.
 void Report(TReportKind Kind, const std::string& Message);
 /// "NAME: error: MESSAGE" on standard error.
 inline void ReportError(const std::string& Message) {

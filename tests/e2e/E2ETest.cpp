@@ -297,8 +297,10 @@ TEST_F(E2ETest, WithoutADisplayTheWindowBackendSuggestsHeadless) {
 }
 
 // A copy of the program in an installed layout of the test's own: the image is looked for beside
-// the executable, then in share/lumojump, and the message names the file that was read.
-TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
+// the executable, then in share/lumojump, and the message names the file that was read. The run
+// goes on after the dialog as after its OK, and ends with 1: nobody saw the dialog, and a broken
+// game must not pass a headless check.
+TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunFails) {
     const fs::path built = fs::path(kExe).parent_path();
     const fs::path bin = Dir / "bin";
     const fs::path share = Dir / "share" / "lumojump";
@@ -318,12 +320,12 @@ TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
         {"no image",
          {},
          "",
-         "error: Cannot open file \"" + (bin / "back2.bmp").string() +
+         "lumojump: error: Cannot open file \"" + (bin / "back2.bmp").string() +
              "\". No such file or directory\n"},
         {"colour table but no pixels", bin, image.substr(0, 1078),
-         "error: Unable to load bitmap " + (bin / "back2.bmp").string() + "\n"},
+         "lumojump: error: Unable to load bitmap " + (bin / "back2.bmp").string() + "\n"},
         {"installed, colour table but no pixels", share, image.substr(0, 1078),
-         "error: Unable to load bitmap " + (share / "back2.bmp").string() + "\n"},
+         "lumojump: error: Unable to load bitmap " + (share / "back2.bmp").string() + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -335,7 +337,7 @@ TEST_F(E2ETest, ABrokenImageIsReportedInTheDialogAndTheRunEndsNormally) {
         const TRun r = Run({"--headless", "--script", script.string(), "--trace", "-",
                             "--screenshot", shot.string()},
                            exe.string());
-        EXPECT_EQ(0, r.Code);
+        EXPECT_EQ(1, r.Code);
         EXPECT_EQ(c.Error, r.Err);
         EXPECT_EQ("", r.Out); // no frame was drawn
         const std::string b = ReadText(shot);

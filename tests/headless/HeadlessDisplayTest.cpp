@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "tests/support/ProgramFactsScope.h"
 
 namespace lumo {
 
@@ -159,12 +160,14 @@ TEST(HeadlessDisplay, SetUpSucceedsUnlessAHookSaysOtherwise) {
 }
 
 TEST(HeadlessDisplay, ErrorDialogWritesOneLineAndReturns) {
+    const TProgramFactsScope facts(FactsNamed("mygame"));
     THeadlessDisplay d;
     std::ostringstream err;
     d.SetErrorOutput(err);
     d.ShowErrorDialog("Unable to load bitmap back2.bmp");
     d.ShowErrorDialog("Division by zero");
-    EXPECT_EQ(err.str(), "error: Unable to load bitmap back2.bmp\nerror: Division by zero\n");
+    EXPECT_EQ(err.str(), "mygame: error: Unable to load bitmap back2.bmp\n"
+                         "mygame: error: Division by zero\n");
     EXPECT_EQ(d.ErrorDialogs(), 2u);
     EXPECT_EQ(d.LastError(), "Division by zero");
 }

@@ -81,7 +81,9 @@ bool THeadlessDisplay::PresentedPicture(TPresentedPicture& picture) {
 void THeadlessDisplay::ShowErrorDialog(const std::string& message) {
     ++FErrorDialogs;
     FLastError = message;
-    const std::string line = "error: " + message + "\n";
+    // Nobody sees a dialog here: the line is an error report like any other, and the runner
+    // fails the run for it (ErrorDialogs).
+    const std::string line = ReportLine(TReportKind::Error, message);
     if (FErrorOut)
         FErrorOut(line);
     else
