@@ -1,7 +1,8 @@
 #!/bin/sh
 # sh game-test.sh WINE-RUN ZIP BOUNCE DEMO-DIR OUT [NATIVE-GAME [OBJDUMP]]: the Windows game as a
 # player gets it, unpacked from its zip, run under Wine (WINE-RUN bounds every run in time):
-# - the .exe carries its icon and version as resources (OBJDUMP, the toolchain's, reads them);
+# - the .exe carries its icon and version as resources (OBJDUMP, the toolchain's, reads them),
+#   and is stripped;
 # - every demo script gives its stored trace byte for byte, through a file and through standard
 #   output (binary there: a text mode would end each line in "\r\n");
 # - its screenshot equals the native game's of the same script, byte for byte (NATIVE-GAME);
@@ -47,6 +48,14 @@ if [ -n "$OBJDUMP" ]; then
         esac
     done
     [ "$failed" = 0 ] && echo "ok: the icon and the version in lumojump.exe"
+    # Shipped stripped: no debug sections and no symbol table for the player to download.
+    if "$OBJDUMP" -h "$GAME" | grep -q '\.debug_'; then
+        fail "lumojump.exe in the zip carries debug sections"
+    elif "$OBJDUMP" -t "$GAME" 2>/dev/null | grep -q '^\[ *[0-9]*\]'; then
+        fail "lumojump.exe in the zip carries a symbol table"
+    else
+        echo "ok: lumojump.exe is stripped ($(wc -c <"$GAME") bytes)"
+    fi
 fi
 
 for script in "$DEMOS"/*.txt; do

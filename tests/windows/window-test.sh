@@ -86,6 +86,11 @@ wait_for 20 sh -c "tail -n +$before '$OUT/trace.jsonl' | grep -q '\"standing\":0
     fail "Space did not make the figure jump"
 xdotool key F8
 wait_for 20 sh -c "ls '$OUT/data/screenshots/'*.png" || fail "F8 saved no screenshot"
+# The path it prints is written as Windows writes paths: backslashes only.
+wait_for 10 grep -q 'screenshots' "$OUT/game.stdout" || fail "F8 printed no path"
+case "$(grep -a 'screenshots' "$OUT/game.stdout" | head -n 1)" in
+*/*) fail "the screenshot's path mixes separators: $(head -n 1 "$OUT/game.stdout")" ;;
+esac
 xdotool key Escape
 # The game ends by itself on Esc; a game still running after 30 s is a failure.
 ended=1
