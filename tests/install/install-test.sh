@@ -72,6 +72,12 @@ gzip -dc "$stage/moved/share/man/man6/lumojump.6.gz" | sed 's/\\-/-/g' >man.txt
 for option in $("$stage/moved/bin/lumojump" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
     grep -q -F -- "$option" man.txt || fail "the man page lacks $option"
 done
+# The controllers, the script and the exit codes under headings of their own, not under FILES.
+for heading in '.SH "GAME CONTROLLERS"' '.SH SCRIPT' '.SH "EXIT STATUS"' '.SH FILES'; do
+    grep -q -x -F -- "$heading" man.txt || fail "the man page has no heading $heading"
+done
+sed -n '/^\.SH FILES$/,/^\.SH /p' man.txt | grep -q -e 'clock T' -e 'Exit codes' &&
+    fail "the man page's FILES holds the script or the exit codes"
 # The changelog's latest entry is the program's own version.
 gzip -dc "$stage/moved/share/doc/lumojump/changelog.gz" >changelog
 logged=$(dpkg-parsechangelog -l changelog -S Version)
