@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/EnvVar.h"
+#include "tests/support/ProgramFactsScope.h"
 
 #include <cstdlib>
 #include <optional>
@@ -69,6 +70,39 @@ TEST(WindowDisplayOpen, RefusesBadOptionsBeforeTouchingTheDisplay) {
     TEnvVar renderer("LUMO_RENDERER", "vulkan");
     EXPECT_EQ(TWindowDisplay::Open(TWindowOptions{}, error), nullptr);
     EXPECT_NE(error.find("LUMO_RENDERER"), std::string::npos) << error;
+}
+
+// SDL's video driver without a screen has a window surface and no accelerated renderer: the
+// GPU path asked for gives way to the surface, with one line that says so; nothing else warns.
+TEST(WindowDisplayOpen, APathThatCannotShowAPictureGivesWayAndSaysSo) {
+    TEnvVar driver("SDL_VIDEODRIVER", "dummy");
+    const TProgramFactsScope facts(FactsNamed("somegame"));
+    struct {
+        const char* Renderer;
+        TPresentPath Path;
+        const char* Stderr; // its start
+    } cases[] = {
+        {"gpu", TPresentPath::Surface,
+         "somegame: warning: LUMO_RENDERER=gpu cannot show a picture here (no accelerated "
+         "renderer: "},
+        {"surface", TPresentPath::Surface, ""},
+        {"", TPresentPath::Surface, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Renderer);
+        TEnvVar renderer("LUMO_RENDERER", c.Renderer);
+        std::string error;
+        testing::internal::CaptureStderr();
+        auto d = TWindowDisplay::Open(TWindowOptions{}, error);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_NE(d, nullptr) << error;
+        EXPECT_EQ(d->Path(), c.Path) << d->PathReason();
+        EXPECT_EQ(err.substr(0, std::string(c.Stderr).size()), c.Stderr) << err;
+        if (*c.Stderr != '\0')
+            EXPECT_NE(err.find("); using the window surface\n"), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
+    }
 }
 
 } // namespace

@@ -20,7 +20,8 @@ bool IsSoftwareGlRenderer(std::string_view renderer);
 bool ParsePresentPathOverride(const char* value, std::optional<TPresentPath>& path);
 
 /// The automatic choice, with SDL's video already initialised: the GPU path only where OpenGL is
-/// a real GPU. Reason says what decided it.
+/// a real GPU. Reason says what decided it. A video driver that gives windows no surface (Wayland)
+/// gets the renderer whatever this says: the window backend finds that out with the window.
 TPresentPath DetectPresentPath(std::string& reason);
 
 } // namespace lumo

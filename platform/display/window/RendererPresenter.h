@@ -17,7 +17,8 @@ namespace lumo {
 class TRendererPresenter {
 public:
     // Makes the renderer (vsync asked for) and a texture for the game's picture. False, with
-    // Reason extended, when the driver has none: the window surface is used then.
+    // Reason extended, when the driver has none: the window surface is used then, where there
+    // is one.
     bool Open(SDL_Window* window, int32_t width, int32_t height, std::string& reason);
     bool VsyncClaimed() const { return FVsyncClaimed; }
 

@@ -118,6 +118,11 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
             flags |= SDL_WINDOW_OPENGL; // else the renderer makes the window again
         Window.reset(
             SDL_CreateWindow(Options.Title.c_str(), place.x, place.y, place.w, place.h, flags));
+        if (!Window && (flags & SDL_WINDOW_OPENGL) != 0) {
+            // No OpenGL here: the renderer fails with it, and the window surface takes over.
+            Window.reset(SDL_CreateWindow(Options.Title.c_str(), place.x, place.y, place.w, place.h,
+                                          flags & ~Uint32{SDL_WINDOW_OPENGL}));
+        }
         if (!Window) {
             error = std::string("cannot open a window: ") + SDL_GetError() + kHeadlessHint;
             return false;
@@ -134,12 +139,51 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         return true;
     }
 
-    // The GPU path where it was chosen and the driver has it; else the window surface.
-    void OpenRenderer() {
-        if (Path != TPresentPath::Gpu)
-            return;
-        if (!Renderer.Open(Window.get(), kDisplayWidth, kDisplayHeight, PathReason))
-            Path = TPresentPath::Surface;
+    // Whether the video driver gives the window a surface of plain memory. Wayland's does not
+    // (SDL would only fake one through a renderer, which the surface path has turned off): a
+    // window that never gets a buffer is never shown there at all.
+    bool HasWindowSurface() {
+        SDL_ClearError();
+        if (SDL_GetWindowSurface(Window.get()) != nullptr)
+            return true;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* why = SDL_GetError();
+        PathReason += std::string("; the ") + (driver != nullptr ? driver : "") +
+                      " video driver gives no window surface" + (*why != '\0' ? ": " : "") + why;
+        return false;
+    }
+
+    // The path chosen where the driver can show a picture with it, else the other one; a path
+    // the player asked for and does not get is named on standard error. False with Error when
+    // neither can show anything: a blank window would look like a hung game.
+    bool OpenPresenter(bool forced, std::string& error) {
+        const TPresentPath wanted = Path;
+        const size_t known = PathReason.size(); // what failed is added after it
+        bool ok = true;
+        if (Path == TPresentPath::Gpu) {
+            if (!Renderer.Open(Window.get(), kDisplayWidth, kDisplayHeight, PathReason)) {
+                ok = HasWindowSurface();
+                Path = TPresentPath::Surface;
+            }
+        } else if (!HasWindowSurface()) {
+            ok = Renderer.Open(Window.get(), kDisplayWidth, kDisplayHeight, PathReason);
+            Path = TPresentPath::Gpu;
+            // The renderer made the window again for OpenGL: on X11 that is another window.
+            X11 = X11WindowOf(Window.get());
+            if (X11.Display != nullptr)
+                SetX11WindowBackgroundBlack(X11.Display, X11.Window);
+        }
+        const std::string failed = PathReason.substr(std::min(known + 2, PathReason.size()));
+        if (!ok) {
+            error = "cannot show a picture in the window: " + failed + kHeadlessHint;
+            return false;
+        }
+        if (forced && Path != wanted)
+            ReportWarning(std::string("LUMO_RENDERER=") +
+                          (wanted == TPresentPath::Gpu ? "gpu" : "surface") +
+                          " cannot show a picture here (" + failed + "); using the " +
+                          (Path == TPresentPath::Gpu ? "GPU renderer" : "window surface"));
+        return true;
     }
 
     void StartPacing() {
@@ -378,9 +422,8 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     } else {
         d.Path = DetectPresentPath(d.PathReason);
     }
-    if (!d.CreateWindow(error))
+    if (!d.CreateWindow(error) || !d.OpenPresenter(forced.has_value(), error))
         return nullptr;
-    d.OpenRenderer();
     d.StartPacing();
     SDL_StopTextInput();
     SDL_ShowCursor(SDL_DISABLE); // the form asks for no cursor
