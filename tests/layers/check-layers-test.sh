@@ -1,8 +1,8 @@
 #!/bin/sh
-# scripts/check-layers.sh on small trees of its own: quiet where the includes follow the table and
-# form no cycle; one line for each cycle between folders, naming them, whether the folders include
-# each other directly, through a third, or from a sub-folder with a row of its own; and the
-# table's own refusals alongside.
+# The layer check of scripts/check-tree.sh on small trees of its own: quiet where the includes
+# follow the table and form no cycle; one line for each cycle between folders, naming them,
+# whether the folders include each other directly, through a third, or from a sub-folder with a
+# row of its own; and the table's own refusals alongside.
 # usage: check-layers-test.sh SOURCE_DIR
 set -eu
 source=$1
@@ -19,7 +19,7 @@ fail() {
 tree() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree/scripts" "$work/tree/low" "$work/tree/mid/sub" "$work/tree/top"
-    cp "$source/scripts/check-layers.sh" "$work/tree/scripts/"
+    cp "$source/scripts/check-tree.sh" "$work/tree/scripts/"
     cat >"$work/tree/HACKING.md" <<'TABLE'
 <!-- layers: begin -->
 | layer | holds | may include |
@@ -42,7 +42,7 @@ TABLE
 
 check() { # expected exit code, expected lines (in any order)
     status=0
-    out=$(sh "$work/tree/scripts/check-layers.sh" 2>&1) || status=$?
+    out=$(sh "$work/tree/scripts/check-tree.sh" layers 2>&1) || status=$?
     [ "$status" -eq "$1" ] || fail "$case: exit code $status, not $1: $out"
     [ "$(printf '%s\n' "$out" | sort)" = "$(printf '%s\n' "$2" | sort)" ] ||
         fail "$case: gave
