@@ -45,9 +45,11 @@ TLumoform::TLumoform(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TLumoform::~TLumoform() {
-    // Normally freed by FormDestroy; a form whose definition left OnDestroy unbound still must
-    // not leak its list.
-    delete FSprites;
+    // FormDestroy (which clears the list's pointer) normally ran as OnDestroy. A form whose
+    // definition left OnDestroy unbound, or bound it to a handler of its own, must still give
+    // back the display's objects and leave no hook of the application pointing at it.
+    if (FSprites != nullptr)
+        ReleaseAll();
 }
 
 std::string TLumoform::ImagePath() {
@@ -148,7 +150,12 @@ void TLumoform::FormShow(TObject*) {
 }
 
 void TLumoform::FormDestroy(TObject*) {
-    SetActive(false);
+    ReleaseAll();
+}
+
+void TLumoform::ReleaseAll() {
+    if (Application != nullptr)
+        SetActive(false);
     delete FPrimaryCanvas;
     FPrimaryCanvas = nullptr;
     delete FBackCanvas;
@@ -175,7 +182,8 @@ void TLumoform::FormDestroy(TObject*) {
     FDirectDraw = nullptr;
     delete FSprites;
     FSprites = nullptr;
-    Application->SetOnException(nullptr);
+    if (Application != nullptr)
+        Application->SetOnException(nullptr);
 }
 
 bool TLumoform::CheckResult(HRESULT Result) {

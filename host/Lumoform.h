@@ -168,6 +168,9 @@ protected:
     ///@}
 
 private:
+    /// FormDestroy's work, also done by the destructor when FormDestroy never ran.
+    void ReleaseAll();
+
     /// Diagnostics of the last frame; sized when sprites register, so a frame never allocates.
     std::vector<TSpriteDrawRecord> FDrawRecords;
     int32_t FFrameElapsed = 0;

@@ -130,15 +130,9 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     std::unique_ptr<TRecordingDisplay> recording;
 #endif
 
-    std::FILE* traceOut = nullptr;
-    if (options.Trace == "-") {
-        traceOut = stdout;
-    } else if (!options.Trace.empty()) {
-        traceOut = std::fopen(options.Trace.c_str(), "wb");
-        if (traceOut == nullptr)
-            return Fail("cannot write the trace file " + options.Trace + ": " +
-                        std::strerror(errno));
-    }
+    TTraceOutput traceOut;
+    if (int error = 0; !traceOut.Open(options.Trace, error))
+        return Fail("cannot write the trace file " + options.Trace + ": " + std::strerror(error));
     if (!options.Screenshot.empty()) {
         // Refused before anything starts, like every other bad option; "ab" leaves an existing
         // file as it is until the picture is written at exit.
@@ -159,7 +153,7 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     }
 #endif
     SetCurrentDisplay(top);
-    TFrameTrace trace(traceOut, options.Frames);
+    TFrameTrace trace(traceOut.Stream(), options.Frames);
     // A script watched in the window is not the player's game; a recorded one starts as its
     // replay will.
     const TRunContext context{*display,

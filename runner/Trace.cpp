@@ -76,11 +76,44 @@ bool TFrameTrace::Finish(int& Error) {
     return FError == 0;
 }
 
-bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error) {
-    bool written = Trace.Finish(Error);
-    if (Out != nullptr && Out != stdout && std::fclose(Out) != 0 && written) {
-        written = false;
+TTraceOutput::~TTraceOutput() {
+    if (FOwned)
+        std::fclose(FStream);
+}
+
+bool TTraceOutput::Open(const std::string& Path, int& Error) {
+    if (Path == "-") {
+        FStream = stdout;
+        return true;
+    }
+    if (Path.empty())
+        return true;
+    FStream = std::fopen(Path.c_str(), "wb");
+    if (FStream == nullptr) {
         Error = errno;
+        return false;
+    }
+    FOwned = true;
+    return true;
+}
+
+bool TTraceOutput::Close(int& Error) {
+    if (!FOwned)
+        return true;
+    FOwned = false;
+    const bool closed = std::fclose(FStream) == 0;
+    FStream = nullptr;
+    if (!closed)
+        Error = errno;
+    return closed;
+}
+
+bool CloseTrace(TFrameTrace& Trace, TTraceOutput& Out, int& Error) {
+    bool written = Trace.Finish(Error);
+    int closeError = 0;
+    if (!Out.Close(closeError) && written) {
+        written = false;
+        Error = closeError;
     }
     return written;
 }

@@ -36,8 +36,31 @@ private:
     std::string FLine;
 };
 
-/// Finishes Trace and closes Out, its file, unless that is standard output or null. False when a
-/// line or the close failed; Error then holds the reason.
-[[nodiscard]] bool CloseTrace(TFrameTrace& Trace, std::FILE* Out, int& Error);
+/// Where the trace goes, owned: standard output, a file of its own (closed at the latest when the
+/// object goes, on every path out of a run), or nowhere.
+class TTraceOutput {
+public:
+    TTraceOutput() = default;
+    ~TTraceOutput();
+    TTraceOutput(const TTraceOutput&) = delete;
+    TTraceOutput& operator=(const TTraceOutput&) = delete;
+
+    /// "-" is standard output, an empty path nowhere, any other the file made anew. False with
+    /// errno's reason in Error when the file cannot be opened.
+    [[nodiscard]] bool Open(const std::string& Path, int& Error);
+    /// The stream to write to; null when nowhere.
+    std::FILE* Stream() const { return FStream; }
+    /// Closes a file of its own (standard output stays open). False with Error when the close
+    /// failed: what was still buffered did not reach the file.
+    [[nodiscard]] bool Close(int& Error);
+
+private:
+    std::FILE* FStream = nullptr;
+    bool FOwned = false;
+};
+
+/// Finishes Trace and closes Out. False when a line or the close failed; Error then holds the
+/// reason.
+[[nodiscard]] bool CloseTrace(TFrameTrace& Trace, TTraceOutput& Out, int& Error);
 
 } // namespace lumo

@@ -60,18 +60,28 @@ bool MoveAside(const std::string& Path, const std::string& Suffix, std::string& 
 }
 
 bool MakeFolders(const std::string& Folder, std::string& Error) {
+    namespace fs = std::filesystem;
+    const fs::path folder = PathFromUtf8(Folder);
     std::error_code ec;
-    const std::filesystem::path folder = PathFromUtf8(Folder);
-    if (!std::filesystem::is_directory(folder, ec)) {
-        std::filesystem::create_directories(folder, ec);
-        if (!ec)
-            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
+    const fs::file_status found = fs::status(folder, ec);
+    if (fs::is_directory(found))
+        return true;
+    // The first cause is the one the player can act on: a later check would only say that the
+    // folder is not there.
+    std::string why;
+    if (fs::exists(found)) {
+        why = "it is a file, not a folder";
+    } else {
+        fs::create_directories(folder, ec);
+        if (!ec) {
+            fs::permissions(folder, fs::perms::owner_all, ec);
+            if (fs::is_directory(folder, ec))
+                return true;
+        }
+        why = ec ? ec.message() : "it is not a folder after it was made";
     }
-    if (!std::filesystem::is_directory(folder, ec)) {
-        Error = "cannot make the folder " + Folder + (ec ? ": " + ec.message() : std::string());
-        return false;
-    }
-    return true;
+    Error = "cannot make the folder " + Folder + ": " + why;
+    return false;
 }
 
 void FailAtomicWriteAfterForTest(size_t Bytes) {

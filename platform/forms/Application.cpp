@@ -168,10 +168,11 @@ int RunMainWith(const std::function<void()>& Body, const Write& WriteLine) {
     try {
         Body();
     } catch (const std::exception& e) {
-        WriteLine("Exception " + ExceptionClassName(e) + ": " + e.what() + "\n");
+        // The one form of every error line, with the class for whoever reads the report.
+        WriteLine(ReportLine(TReportKind::Error, ExceptionClassName(e) + ": " + e.what()));
         result = 1;
     } catch (...) {
-        WriteLine("Exception of an unknown type\n");
+        WriteLine(ReportLine(TReportKind::Error, "an exception of an unknown type"));
         result = 1;
     }
     if (Application != nullptr)

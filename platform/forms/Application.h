@@ -115,8 +115,8 @@ extern TApplication* Application;
 /// the run-time does:
 /// - Body returns: the application's components (its forms) are destroyed, result 0;
 /// - an exception escapes Body (from OnMessage during Run, or from form creation): the line
-///   "Exception CLASS: MESSAGE" goes to Err, then the components are destroyed (OnDestroy fires
-///   as usual), result 1.
+///   "NAME: error: CLASS: MESSAGE" (ReportLine) goes to Err, then the components are destroyed
+///   (OnDestroy fires as usual), result 1.
 /// main returns the result: `return RunMain([] { ... });`.
 int RunMain(const std::function<void()>& Body);
 /// RunMain with the report of an escaping exception going to Err instead of standard error.

@@ -134,7 +134,7 @@ TEST_F(ApplicationExceptionTest, RunMainReportsAnEscapedExceptionAndStillTearsDo
         },
         err);
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(err.str(), "Exception EDivByZero: Division by zero\n");
+    EXPECT_EQ(err.str(), "program: error: EDivByZero: Division by zero\n");
     EXPECT_EQ(TestLog(), Log({"FormCreate", "FormShow", "ShowWindow",
                               "FormDestroy with 1 components", "~Widget1"}));
     EXPECT_EQ(App->ComponentCount(), 0);
@@ -161,11 +161,11 @@ TEST_F(ApplicationExceptionTest, RunMainReportsAFailedCreation) {
     App->DestroyComponents();
     std::ostringstream err;
     EXPECT_EQ(RunMain([] { throw std::runtime_error("odd"); }, err), 1);
-    EXPECT_EQ(err.str(), "Exception std::runtime_error: odd\n");
+    EXPECT_EQ(err.str(), "program: error: std::runtime_error: odd\n");
     // Without a stream of its own, the line goes to standard error, whole.
     testing::internal::CaptureStderr();
     EXPECT_EQ(RunMain([] { throw std::runtime_error("odd"); }), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Exception std::runtime_error: odd\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "program: error: std::runtime_error: odd\n");
 }
 
 namespace {

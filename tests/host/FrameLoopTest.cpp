@@ -351,7 +351,7 @@ TEST_F(FrameLoopTest, AnExceptionInAFrameOfTheMessageHookEndsTheProgramAfterTear
         },
         err);
     EXPECT_EQ(1, code);
-    EXPECT_EQ("Exception Exception: blitter on fire\n", err.str());
+    EXPECT_EQ("program: error: Exception: blitter on fire\n", err.str());
     EXPECT_TRUE(Display.Dialogs.empty());
     EXPECT_EQ(0, App->ComponentCount());
     EXPECT_EQ(1u, ddfaults::Calls(TDDOp::DirectDrawRelease)); // FormDestroy ran

@@ -443,6 +443,24 @@ TEST_F(SetupTest, DestroyingAShownFormReleasesEverythingItMade) {
     EXPECT_FALSE(App->OnException());
 }
 
+TEST_F(SetupTest, AFormWhoseDefinitionLeftOnDestroyUnboundStillReleasesEverything) {
+    TTestHost* form = Shown();
+    AddProbe(form, 10, 10);
+    Turn();
+    form->SetOnDestroy(nullptr);
+    ddfaults::Reset();
+    App->DestroyComponents();
+    EXPECT_EQ(3u, ddfaults::Calls(TDDOp::SurfaceRelease)); // primary, image, overlay
+    EXPECT_EQ(1u, ddfaults::Calls(TDDOp::PaletteRelease));
+    EXPECT_EQ(1u, ddfaults::Calls(TDDOp::DirectDrawRelease));
+    EXPECT_EQ(0u, ddfaults::LiveSurfaces());
+    EXPECT_EQ(0u, ddfaults::LiveDirectDraws());
+    // No hook is left to call into the form that is gone.
+    EXPECT_FALSE(App->OnMessage());
+    EXPECT_FALSE(App->OnIdle());
+    EXPECT_FALSE(App->OnException());
+}
+
 // ---- The hook switch ----------------------------------------------------------------------------
 class TForeignHooks : public TObject {
 public:
