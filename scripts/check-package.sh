@@ -26,9 +26,9 @@ $SUDO apt-get install -y -qq "$(realpath "$deb")" >/dev/null
 # The desktop entry's command, with the PATH a user logs in with, as the menu starts it.
 user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
 [ -n "$user_path" ] || { echo "check-package: no ENV_PATH in /etc/login.defs" >&2; exit 1; }
-desktop=$(printf '%s\n' $files | grep '^/usr/share/applications/.*\.desktop$')
+desktop=$(printf '%s\n' "$files" | grep '^/usr/share/applications/.*\.desktop$')
 command=$(sed -n 's/^Exec=//p' "$desktop")
-# shellcheck disable=SC2086
+# shellcheck disable=SC2086 # the desktop entry's command is a program and its arguments
 if ! (cd / && PATH="$user_path" $command --headless --frames 30 --trace - | tail -1 |
     grep -q '"frame":30,'); then
     echo "check-package: the desktop entry's command ($command) did not run the game" >&2

@@ -300,7 +300,7 @@ check_game_names() {
         echo "check-game-names: cannot read $roots" >&2
         return 2
     fi
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086 # the table's paths hold no blank
     find $roots -iname "*$name*" >"$work/named" || {
         echo "check-game-names: cannot read $roots" >&2
         return 2

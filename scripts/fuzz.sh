@@ -23,14 +23,16 @@ if ! clang++ -fsanitize=fuzzer "$probe_dir/probe.cpp" -o "$probe_dir/probe" >/de
     exit 1
 fi
 
-# The main project with only the fuzzers and what they link; ${LUMO_CMAKE_ARGS} may add ccache.
-# shellcheck disable=SC2086
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DLUMO_FUZZ=ON -DLUMO_BUILD_TESTS=OFF -DLUMO_BUILD_BENCH=OFF ${LUMO_CMAKE_ARGS:-} >/dev/null
+# The fuzz preset: the main project with only the fuzzers and what they link, built with clang;
+# ${LUMO_CMAKE_ARGS} may add ccache.
+# shellcheck disable=SC2086 # LUMO_CMAKE_ARGS is a list of options, split at blanks
+cmake --preset fuzz -B "$BUILD_DIR" ${LUMO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD_DIR" --target lumo_fuzzers
 
 failed=""
-for target in $(cat "$BUILD_DIR/fuzz-targets.txt"); do
+# One target a line; the list comes in on its own descriptor, away from the fuzzers' input.
+while IFS= read -r target <&3; do
+    [ -n "$target" ] || continue
     corpus="$WORK_DIR/$target"          # grows while fuzzing; not committed
     seeds="fuzz/corpus/$target"
     regressions="fuzz/regressions/$target"
@@ -45,7 +47,7 @@ for target in $(cat "$BUILD_DIR/fuzz-targets.txt"); do
     else
         grep -E '^stat::number_of_executed_units|^Done' "$WORK_DIR/$target.log" || true
     fi
-done
+done 3<"$BUILD_DIR/fuzz-targets.txt"
 if [ -n "$failed" ]; then
     echo "fuzz: findings in:$failed"
     exit 1

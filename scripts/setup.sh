@@ -44,7 +44,7 @@ if [ -n "$missing" ]; then
     fi
     export DEBIAN_FRONTEND=noninteractive
     $SUDO apt-get update -qq
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086 # one argument for each missing package
     $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
 fi
 # The npm packages, exactly as locked; again only when the lock changed since the last install.

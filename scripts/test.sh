@@ -3,10 +3,14 @@
 # (scripts/web.sh) and its tests in headless Chromium come along unless LUMO_SKIP_WEB=1.
 set -eu
 cd "$(dirname "$0")/.."
+# The folder of scripts/build.sh, named for it and for scripts/web.sh, whose pictures come from it.
+PRESET="${LUMO_PRESET:-native}"
+if [ "$PRESET" = native ]; then DEFAULT_DIR=build; else DEFAULT_DIR="build-$PRESET"; fi
+BUILD_DIR="${LUMO_BUILD_DIR:-$DEFAULT_DIR}"
+export LUMO_BUILD_DIR="$BUILD_DIR"
 # The window tests run the game on a private X server under real window managers; doxygen builds
 # the API reference that api_reference checks.
 LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity doxygen" sh scripts/build.sh
-BUILD_DIR="${LUMO_BUILD_DIR:-build}"
 LABELS=""
 if [ "${LUMO_SKIP_WEB:-}" = 1 ]; then
     LABELS="-LE web"

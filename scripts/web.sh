@@ -39,13 +39,17 @@ fi
 
 # The pictures: painted by the native art generator and the example's painter.
 if [ ! -f "$NATIVE_DIR/build.ninja" ]; then
-    cmake -S . -B "$NATIVE_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${LUMO_BUILD_TYPE:-RelWithDebInfo}" \
-        ${LUMO_CMAKE_ARGS:-} >/dev/null
+    # shellcheck disable=SC2086 # LUMO_CMAKE_ARGS is a list of options, split at blanks
+    cmake --preset "${LUMO_PRESET:-native}" -B "$NATIVE_DIR" \
+        ${LUMO_BUILD_TYPE:+"-DCMAKE_BUILD_TYPE=$LUMO_BUILD_TYPE"} ${LUMO_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$NATIVE_DIR" --target lumo_art bounce-art >/dev/null
 
+# The web preset; emcmake adds node as the emulator, as it always did. The folders are known
+# only now.
 if [ ! -f "$WEB_DIR/build.ninja" ]; then
-    emcmake cmake -S . -B "$WEB_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    # shellcheck disable=SC2086 # LUMO_WEB_CMAKE_ARGS is a list of options, split at blanks
+    emcmake cmake --preset web -B "$WEB_DIR" \
         -DLUMO_WEB_FREETYPE="$FT_PREFIX" -DLUMO_NATIVE_ART_DIR="$ROOT/$NATIVE_DIR" \
         ${LUMO_WEB_CMAKE_ARGS:-} >/dev/null
 fi

@@ -27,6 +27,7 @@ PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 dpkg
 LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} $PACKAGES" sh scripts/setup.sh
 
 DEPS="$BUILD/deps"
+# The dependencies' toolchain; the game's own build takes it from the windows preset.
 TOOLCHAIN="$ROOT/cmake/windows/Toolchain.cmake"
 mkdir -p "$DEPS"
 
@@ -80,9 +81,10 @@ fi
 # The native game, when built, is what the Windows game's screenshots must equal.
 NATIVE="$ROOT/${LUMO_BUILD_DIR:-build}/lumojump"
 [ -x "$NATIVE" ] || NATIVE=""
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE="${LUMO_BUILD_TYPE:-Release}" \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DLUMO_WINDOWS_DEPS="$DEPS" \
-    -DLUMO_WINE_RUN="$WINE_RUN" -DLUMO_NATIVE_GAME="$NATIVE" -DLUMO_BUILD_BENCH=OFF \
+# The windows preset (the toolchain file, Release); the folders are known only now.
+# shellcheck disable=SC2086 # LUMO_CMAKE_ARGS is a list of options, split at blanks
+cmake --preset windows -B "$BUILD" ${LUMO_BUILD_TYPE:+"-DCMAKE_BUILD_TYPE=$LUMO_BUILD_TYPE"} \
+    -DLUMO_WINDOWS_DEPS="$DEPS" -DLUMO_WINE_RUN="$WINE_RUN" -DLUMO_NATIVE_GAME="$NATIVE" \
     ${LUMO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD"
 echo "windows: $(cd "$BUILD" && ls lumojump-*-windows-x86_64.zip) is in $BUILD"

@@ -57,8 +57,9 @@ cp "$stage/moved/bin/lumojump" "$stage/lone/"
 "$stage/lone/lumojump" --headless --frames 5 >/dev/null 2>lone.err
 lone=$?
 set -e
-[ -s installed.err ] && [ "$installed" -eq "$lone" ] ||
+if [ ! -s installed.err ] || [ "$installed" -ne "$lone" ]; then
     fail "without images: exit $installed, the lone executable $lone"
+fi
 sed "s|$stage/moved/bin|DIR|g" installed.err >installed.msg
 sed "s|$stage/lone|DIR|g" lone.err >lone.msg
 cmp -s installed.msg lone.msg || fail "without images the messages differ: $(cat installed.err) / $(cat lone.err)"

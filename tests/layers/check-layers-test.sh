@@ -75,7 +75,7 @@ check 0 ""
 case="cycles that share a folder are one, beside an include the table refuses"
 tree low/Low.cpp mid/Mid.h mid/Mid.cpp low/Low.h top/Top.cpp mid/sub/Sub.h \
     mid/sub/Sub.cpp top/Top.h
-# shellcheck disable=SC2016
+# shellcheck disable=SC2016 # the backquotes are the table's, not a command
 sed 's/^| `top` | the top | `low` `mid` `mid\/sub` |$/| `top` | the top | `low` `mid` |/' \
     "$work/tree/HACKING.md" >"$work/HACKING.md"
 mv "$work/HACKING.md" "$work/tree/HACKING.md"

@@ -37,6 +37,7 @@ done
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$OUT/xvfb.log" 2>&1 &
 xvfb=$!
 game=""
+# shellcheck disable=SC2317 # run by the trap below, which shellcheck does not follow
 cleanup() {
     [ -n "$game" ] && kill "$game" 2>/dev/null
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
