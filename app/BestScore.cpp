@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "platform/files/AtomicFile.h"
-#include "platform/files/FileCalls.h"
 #include "platform/rtl/Program.h"
 #include "platform/rtl/Utf8Path.h"
 
@@ -11,30 +9,28 @@ namespace lumo {
 
 namespace {
 
-constexpr const char* kFileName = "best-score";
-// A best score file is a number and a line end; anything much longer is not one.
-constexpr size_t kMaxFileBytes = 64;
-
-enum class TRead { Missing, Ok, Bad, Unreadable };
-
-TRead ReadScoreFile(const std::string& path, int32_t& value, std::string& why) {
-    std::string text;
-    switch (ReadSmallFile(path, kMaxFileBytes, text, why)) {
-    case TReadResult::Missing:
-        return TRead::Missing;
-    case TReadResult::Unreadable:
-        return TRead::Unreadable;
-    case TReadResult::Ok:
-        break;
+// The storage's lock for the life of the object.
+class THeld {
+public:
+    explicit THeld(IBestScoreStorage& Storage, std::string& Why)
+        : FStorage(Storage), FHeld(Storage.Lock(Why)) {}
+    ~THeld() {
+        if (FHeld)
+            FStorage.Unlock();
     }
-    why = "not a score";
-    return ParseBestScore(text, value) ? TRead::Ok : TRead::Bad;
-}
+    THeld(const THeld&) = delete;
+    THeld& operator=(const THeld&) = delete;
+    bool Held() const { return FHeld; }
+
+private:
+    IBestScoreStorage& FStorage;
+    bool FHeld;
+};
 
 } // namespace
 
 bool ParseBestScore(std::string_view Text, int32_t& Value) {
-    if (Text.size() > kMaxFileBytes)
+    if (Text.size() > kMaxBestScoreBytes)
         return false;
     if (!Text.empty() && Text.back() == '\n')
         Text.remove_suffix(1);
@@ -52,33 +48,30 @@ bool ParseBestScore(std::string_view Text, int32_t& Value) {
     return true;
 }
 
-TBestScoreStore::TBestScoreStore(std::string Folder)
-    : FFolder(std::move(Folder)), FPath(JoinUtf8Path(FFolder, kFileName)),
-      FLockPath(JoinUtf8Path(FFolder, std::string(".") + kFileName + ".lock")) {}
-
 bool TBestScoreStore::ReadCurrent(int32_t& Value, std::string& Warning, std::string& Note) {
     Value = 0;
+    std::string text;
     std::string why;
-    switch (ReadScoreFile(FPath, Value, why)) {
-    case TRead::Missing:
+    switch (FStorage.Read(text, why)) {
+    case TStoredRead::Missing:
         return true;
-    case TRead::Ok:
-        return true;
-    case TRead::Unreadable:
-        Warning = "cannot read the best score " + FPath + ": " + why;
+    case TStoredRead::Refused:
+        Warning = "cannot read " + FStorage.Describe() + ": " + why;
         return false;
-    case TRead::Bad:
+    case TStoredRead::Found:
         break;
     }
+    if (ParseBestScore(text, Value))
+        return true;
+    Value = 0;
     std::string aside;
-    std::string error;
-    if (MoveAside(FPath, ".corrupt", aside, error)) {
-        Warning = "the best score file " + FPath + " is " + why + "; kept as " + aside;
-        Note = "Best score file was unreadable; kept aside as " +
+    if (FStorage.SetAside(aside, why)) {
+        Warning = FStorage.Describe() + " is not a score; kept as " + aside;
+        Note = FStorage.NoteSubject() + " was unreadable; kept aside as " +
                Utf8FromPath(PathFromUtf8(aside).filename());
     } else {
-        Warning = "the best score file " + FPath + " is " + why + " and " + error;
-        Note = "Best score file was unreadable and could not be kept aside";
+        Warning = FStorage.Describe() + " is not a score and cannot be kept aside: " + why;
+        Note = FStorage.NoteSubject() + " was unreadable and could not be kept aside";
     }
     return false;
 }
@@ -90,6 +83,7 @@ int32_t TBestScoreStore::Load(std::string& Warning) {
     // What the reader found, and what the game does about it (Record reports the finding alone).
     if (!ReadCurrent(value, Warning, FLoadNote))
         Warning += "; starting from 0";
+    FStorage.Kept(value);
     return value;
 }
 
@@ -97,28 +91,29 @@ bool TBestScoreStore::Record(int32_t Score, std::string& Error) {
     Error.clear();
     if (Score <= 0)
         return true;
-    if (!MakeFolders(FFolder, Error))
+    const THeld held(FStorage, Error);
+    if (!held.Held())
         return false;
-    // The store's file is replaced by renames, so the lock is on a file of its own.
-    TFileLock lock(FLockPath);
-    if (!lock.Ok()) {
-        Error = "cannot lock " + FLockPath + ": " + lock.Reason();
-        return false;
-    }
     int32_t current = 0;
     std::string warning;
-    std::string note; // the player learns of it from the error, or after the next start
-    // A file that is unreadable (not merely bad, which is moved aside) is never written over.
-    if (!ReadCurrent(current, warning, note) && PathExists(FPath)) {
-        Error = warning;
-        return false;
+    std::string note; // a value gone bad in the middle of a game: standard error says so
+    if (!ReadCurrent(current, warning, note)) {
+        // What cannot be read (rather than what was set aside) is never written over.
+        std::string text;
+        std::string why;
+        if (FStorage.Read(text, why) != TStoredRead::Missing) {
+            Error = warning;
+            return false;
+        }
     }
     if (!warning.empty())
         ReportWarning(warning);
     if (Score <= current)
         return true;
-    const std::string text = std::to_string(Score) + "\n";
-    return WriteFileAtomically(FPath, std::vector<uint8_t>(text.begin(), text.end()), Error);
+    if (!FStorage.Write(std::to_string(Score), Error))
+        return false;
+    FStorage.Kept(Score);
+    return true;
 }
 
 } // namespace lumo

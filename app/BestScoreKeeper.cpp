@@ -3,7 +3,6 @@
 #include <string>
 #include <system_error>
 
-#include "game/Form1.h"
 #include "platform/rtl/Program.h"
 
 namespace lumo {
@@ -21,26 +20,24 @@ constexpr bool kThreads = true;
 
 } // namespace
 
-TBestScoreKeeper::TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNote)
+TBestScoreKeeper::TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNote)
     : FStore(Store), FNext(Next), FOnNote(std::move(OnNote)) {}
 
 TBestScoreKeeper::~TBestScoreKeeper() {
     Stop();
 }
 
-void TBestScoreKeeper::Start(TForm1& Form, bool IntoForm) {
+void TBestScoreKeeper::Start(TLumoform& Form, bool IntoForm) {
+    FForm = &Form;
     std::string warning;
     // What is kept already: only a higher best is handed to the writer, seeded or not.
     FHanded = FStore.Load(warning);
     if (!warning.empty())
         ReportWarning(warning);
-    const std::string note = FStore.LoadNote();
-    if (!note.empty() && FOnNote)
-        FOnNote(note);
-    if (IntoForm && FHanded > Form.HighScore()) {
-        Form.SetGameState(Form.Score(), FHanded, Form.LastPlatform(), Form.StandingOn());
-        Form.UpdateStats();
-    }
+    if (!FStore.LoadNote().empty() && FOnNote)
+        FOnNote(FStore.LoadNote());
+    if (IntoForm)
+        Form.ShowKeptBest(FHanded);
     if (!kThreads)
         FWritesHere = true;
     if (!FWriter.joinable() && !FWritesHere) {
@@ -55,8 +52,9 @@ void TBestScoreKeeper::Start(TForm1& Form, bool IntoForm) {
 void TBestScoreKeeper::FrameDone(TLumoform& Form) {
     if (FNext != nullptr)
         FNext->FrameDone(Form);
-    if (&Form == Form1 && Form1 != nullptr)
-        Keep(*Form1);
+    int32_t best = 0;
+    if (&Form == FForm && Form.BestSoFar(best))
+        Keep(best);
     if (FNoteWaiting.load(std::memory_order_acquire))
         PassOnNote();
 }
@@ -72,23 +70,24 @@ void TBestScoreKeeper::PassOnNote() {
         FOnNote(note);
 }
 
-void TBestScoreKeeper::Finish(TForm1& Form) {
-    Keep(Form);
+void TBestScoreKeeper::Finish(TLumoform& Form) {
+    int32_t best = 0;
+    if (&Form == FForm && Form.BestSoFar(best))
+        Keep(best);
     Stop();
 }
 
-void TBestScoreKeeper::Keep(const TForm1& Form) {
-    const int32_t best = Form.Score() > Form.HighScore() ? Form.Score() : Form.HighScore();
-    if (best <= FHanded || (!FWriter.joinable() && !FWritesHere))
+void TBestScoreKeeper::Keep(int32_t Best) {
+    if (Best <= FHanded || (!FWriter.joinable() && !FWritesHere))
         return;
-    FHanded = best;
+    FHanded = Best;
     if (FWritesHere) {
-        WriteHere(best);
+        WriteHere(Best);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(FLock);
-        FWanted = best;
+        FWanted = Best;
     }
     FWake.notify_one();
 }

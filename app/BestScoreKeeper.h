@@ -1,5 +1,6 @@
 #pragma once
-// The best score store laid over the game form from outside: the form's rules stay as they are.
+// The best score store laid over the game's form from outside, through the form's own seam
+// (TLumoform::BestSoFar, ShowKeptBest): the form's rules stay as they are.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -13,8 +14,6 @@
 
 namespace lumo {
 
-class TForm1;
-
 // The layer between the store and the game form, which knows nothing of files: after the form's
 // show handler it puts the stored best into the form's high score and redraws the score line;
 // after every frame (passed on to Next, the trace, first) it hands the form's best (the high
@@ -27,7 +26,7 @@ class TForm1;
 class TBestScoreKeeper : public IFrameObserver {
 public:
     using TNoteEvent = std::function<void(const std::string& Note)>;
-    TBestScoreKeeper(IBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNote = {});
+    TBestScoreKeeper(TBestScoreStore& Store, IFrameObserver* Next, TNoteEvent OnNote = {});
     ~TBestScoreKeeper() override;
     TBestScoreKeeper(const TBestScoreKeeper&) = delete;
     TBestScoreKeeper& operator=(const TBestScoreKeeper&) = delete;
@@ -36,19 +35,20 @@ public:
     // starts keeping. A recorded game is not seeded, so that it starts as its replay will; it
     // still keeps whatever beats the stored best. Warnings go to standard error; a best score
     // set aside as unreadable is also told to OnNote.
-    void Start(TForm1& Form, bool IntoForm);
+    void Start(TLumoform& Form, bool IntoForm);
     void FrameDone(TLumoform& Form) override;
     // At exit: hands over the last best and returns once everything handed over is written.
-    void Finish(TForm1& Form);
+    void Finish(TLumoform& Form);
 
 private:
-    void Keep(const TForm1& Form);
+    void Keep(int32_t Best);
     void Stop();
     void WriterLoop();
     void WriteHere(int32_t Score);
     void PassOnNote();
 
-    IBestScoreStore& FStore;
+    TBestScoreStore& FStore;
+    TLumoform* FForm = nullptr; // the form started with: only its frames count
     IFrameObserver* FNext;
     TNoteEvent FOnNote;
     int32_t FHanded = 0;      // the highest best handed to the writer (the game's thread only)

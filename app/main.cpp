@@ -6,14 +6,12 @@
 #include <string>
 
 #include "app/BestScoreKeeper.h"
+#include "app/BestScoreStorage.h"
 #include "app/GameDescription.h"
 #include "game/Form1.h"
 #include "platform/forms/Application.h"
 #include "runner/Runner.h"
 #include "runner/ScreenNote.h"
-#ifdef __EMSCRIPTEN__
-#include "app/PageBestScore.h"
-#endif
 
 using namespace lumo;
 
@@ -26,40 +24,29 @@ namespace {
 // as soon as it does.
 class TBestScoreRun final : public IProgramRun {
 public:
-    explicit TBestScoreRun(const TRunContext& Run) : FRecorded(Run.Recorded) {
+    explicit TBestScoreRun(const TRunContext& Run)
+        : FRecorded(Run.Recorded), FStorage(OpenBestScoreStorage(Run)) {
+        if (!FStorage)
+            return;
         IDisplayBackend& display = Run.Display;
-        auto note = [&display](const std::string& text) { ShowScreenNote(display, text); };
-#ifdef __EMSCRIPTEN__
-        // A page keeps its best score in the browser's storage (unless --data-dir names a
-        // folder); the headless page keeps none, as --headless does.
-        if (!Run.Options.Headless && Run.DataFolder.empty()) {
-            FPageStore.emplace();
-            FKeeper.emplace(*FPageStore, &Run.Trace, note);
-        }
-#endif
-        if (!Run.DataFolder.empty() && !Run.Watched) {
-            FStore.emplace(Run.DataFolder);
-            FKeeper.emplace(*FStore, &Run.Trace, note);
-        }
+        FStore.emplace(*FStorage);
+        FKeeper.emplace(*FStore, &Run.Trace,
+                        [&display](const std::string& text) { ShowScreenNote(display, text); });
     }
 
-    IFrameObserver* FrameObserver() override {
-        return FKeeper ? &*FKeeper : nullptr;
+    IFrameObserver* FrameObserver() override { return FKeeper ? &*FKeeper : nullptr; }
+    void Started(TLumoform& Form) override {
+        if (FKeeper)
+            FKeeper->Start(Form, !FRecorded);
     }
-    void Started(TLumoform&) override {
-        if (FKeeper && Form1 != nullptr)
-            FKeeper->Start(*Form1, !FRecorded);
-    }
-    void Finished(TLumoform&) override {
-        if (FKeeper && Form1 != nullptr)
-            FKeeper->Finish(*Form1);
+    void Finished(TLumoform& Form) override {
+        if (FKeeper)
+            FKeeper->Finish(Form);
     }
 
 private:
     bool FRecorded;
-#ifdef __EMSCRIPTEN__
-    std::optional<TPageBestScoreStore> FPageStore;
-#endif
+    std::unique_ptr<IBestScoreStorage> FStorage;
     std::optional<TBestScoreStore> FStore;
     std::optional<TBestScoreKeeper> FKeeper;
 };

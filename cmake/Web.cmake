@@ -108,8 +108,6 @@ endfunction()
 # bounce.bmp lie in their executable's folder (/), the font where the native program looks first.
 function(lumo_web_page)
     add_subdirectory(tests/web)
-    # The page's best score store, on the browser's local storage.
-    target_sources(lumojump PRIVATE ${PROJECT_SOURCE_DIR}/app/PageBestScore.cpp)
     set(font_path /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
     lumo_web_program(lumojump PAGE_DIR ${LUMO_WEB_PAGE_DIR} TITLE lumojump INSTALLABLE
         DATA ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp ${LUMO_FONT_FILE}@${font_path})

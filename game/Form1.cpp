@@ -208,6 +208,18 @@ void TForm1::DDSprite1CheckLimits(TDDSprite*, bool&) {
     }
 }
 
+bool TForm1::BestSoFar(int32_t& Best) const {
+    Best = FScore > FHighScore ? FScore : FHighScore;
+    return true;
+}
+
+void TForm1::ShowKeptBest(int32_t Best) {
+    if (Best <= FHighScore)
+        return;
+    FHighScore = Best;
+    UpdateStats();
+}
+
 void TForm1::AddTraceFields(TTraceFields& Fields) {
     Fields.Add("score", FScore);
     Fields.Add("high", FHighScore);

@@ -30,6 +30,10 @@ public:
     void DoFrame() override;
     // score, high, standing and last.
     void AddTraceFields(TTraceFields& Fields) override;
+    // The high score, or the running score once that is higher.
+    bool BestSoFar(int32_t& Best) const override;
+    // Raises the high score to Best (and redraws the score line) when Best is higher.
+    void ShowKeptBest(int32_t Best) override;
 
     // Published handlers.
     void DDSprite1CheckLimits(TDDSprite* Sprite, bool& DoDefaultProcessing);

@@ -119,6 +119,16 @@ public:
     void SetFrameObserver(IFrameObserver* Observer) { FFrameObserver = Observer; }
     /// A subclass's own fields at the end of a frame's trace line (the base form has none).
     virtual void AddTraceFields(TTraceFields& Fields);
+    /// The best score of a game that keeps one between runs (its program's part of the run keeps
+    /// it; the host knows nothing of scores): its best so far, the higher of its high score and
+    /// its running score. False for a form that keeps none, as the base form.
+    virtual bool BestSoFar(int32_t& Best) const {
+        (void)Best;
+        return false;
+    }
+    /// The best of earlier runs, handed over once the form has been shown: a game that keeps one
+    /// shows it as its high score when it is higher. Nothing by default.
+    virtual void ShowKeptBest(int32_t Best) { (void)Best; }
 
 protected:
     // The frame machinery, for the form and its subclasses: only the application's loop drives

@@ -19,6 +19,8 @@
 #include <thread>
 
 #include "app/BestScore.h"
+#include "app/BestScoreFile.h"
+#include "app/PageBestScore.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/AtomicFileFaults.h"
 #include "platform/files/FileCalls.h"
@@ -50,6 +52,15 @@ std::string Mode(const fs::path& path) {
                   static_cast<unsigned>(fs::status(path).permissions()) & 0777u);
     return text;
 }
+
+// The rules over the data folder's file, as the native game has them.
+struct TFileStore {
+    explicit TFileStore(const std::string& Folder) : File(Folder), Store(File) {}
+    int32_t Load(std::string& Warning) { return Store.Load(Warning); }
+    bool Record(int32_t Score, std::string& Error) { return Store.Record(Score, Error); }
+    TBestScoreFile File;
+    TBestScoreStore Store;
+};
 
 class BestScoreStoreTest : public ::testing::Test {
 private:
@@ -98,7 +109,7 @@ TEST_F(BestScoreStoreTest, WhatTheFileGivesAtStart) {
         fs::create_directories(Folder);
         if (c.Content)
             WriteText(File(), *c.Content);
-        TBestScoreStore store(Folder.string());
+        TFileStore store(Folder.string());
         std::string warning;
         EXPECT_EQ(store.Load(warning), c.Want);
         EXPECT_EQ(!warning.empty(), c.Warned) << warning;
@@ -117,7 +128,7 @@ TEST_F(BestScoreStoreTest, WhatTheFileGivesAtStart) {
 
 TEST_F(BestScoreStoreTest, ASecondBadFileDoesNotReplaceTheFirstOneKeptAside) {
     fs::create_directories(Folder);
-    TBestScoreStore store(Folder.string());
+    TFileStore store(Folder.string());
     std::string warning;
     for (const char* bad : {"first", "second", "third"}) {
         WriteText(File(), bad);
@@ -148,7 +159,7 @@ TEST_F(BestScoreStoreTest, RecordOnlyEverRaisesTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         fs::remove_all(Root / "data");
-        TBestScoreStore store(Folder.string());
+        TFileStore store(Folder.string());
         testing::internal::CaptureStderr();
         for (size_t i = 0; i < c.Scores.size(); ++i) {
             if (c.GoesBad != nullptr && i + 1 == c.Scores.size())
@@ -179,7 +190,7 @@ TEST_F(BestScoreStoreTest, RecordOnlyEverRaisesTheFile) {
 }
 
 TEST_F(BestScoreStoreTest, AFailedWriteLeavesTheOldFileWhole) {
-    TBestScoreStore store(Folder.string());
+    TFileStore store(Folder.string());
     std::string error;
     ASSERT_TRUE(store.Record(12, error)) << error;
     const struct {
@@ -234,7 +245,7 @@ TEST_F(BestScoreStoreTest, ARecordWaitsForTheLockHeldByAnotherGame) {
     // Shared: a thread left running outlives the test's frame.
     const auto outcome = std::make_shared<TOutcome>();
     std::thread other([outcome, folder = Folder.string()] {
-        TBestScoreStore store(folder);
+        TFileStore store(folder);
         std::string e;
         outcome->Recorded = store.Record(5, e);
         outcome->Done = true;
@@ -260,7 +271,7 @@ TEST_F(BestScoreStoreTest, ARecordWaitsForTheLockHeldByAnotherGame) {
 TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {
     // A folder where the file should be, or a link to one, cannot be read and is never replaced
     // (a rename could not replace the folder, but it would replace the link).
-    TBestScoreStore store(Folder.string());
+    TFileStore store(Folder.string());
     std::string warning;
     std::string error;
     for (const bool link : {false, true}) {
@@ -287,7 +298,7 @@ TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {
     // A data folder below a plain file cannot be made.
     fs::remove_all(File());
     WriteText(File(), "8\n");
-    TBestScoreStore underAFile((File() / "sub").string());
+    TFileStore underAFile((File() / "sub").string());
     EXPECT_FALSE(underAFile.Record(1, error));
     EXPECT_NE(error.find((File() / "sub").string()), std::string::npos) << error;
     EXPECT_EQ(ReadText(File()), "8\n");
@@ -305,8 +316,8 @@ TEST_F(BestScoreStoreTest, AnUnusableFolderOrFileIsReportedAndLeftAlone) {
 
 TEST_F(BestScoreStoreTest, TwoGamesAtOnceNeverLowerTheBest) {
     // Both read 0 at start; the one that records the lower score later must not win.
-    TBestScoreStore first(Folder.string());
-    TBestScoreStore second(Folder.string());
+    TFileStore first(Folder.string());
+    TFileStore second(Folder.string());
     std::string warning;
     std::string error;
     EXPECT_EQ(first.Load(warning), 0);
@@ -322,7 +333,7 @@ TEST_F(BestScoreStoreTest, TwoGamesAtOnceNeverLowerTheBest) {
         children[c] = fork();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
-            TBestScoreStore mine(Folder.string());
+            TFileStore mine(Folder.string());
             std::string e;
             for (int i = 1; i <= kSteps; ++i)
                 if (!mine.Record(30 + i * 2 + c, e))
