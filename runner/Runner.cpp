@@ -10,22 +10,15 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 #include "platform/display/headless/Screenshot.h"
 #include "platform/display/headless/Script.h"
-#include "runner/PngScreenshot.h"
-#include "runner/ScreenNote.h"
-#include "runner/Trace.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/display/browser/BrowserDisplay.h"
-#else
-#include "platform/display/session/RecordingDisplay.h"
-#include "platform/display/session/ReplayDisplay.h"
-#include "platform/display/window/WindowDisplay.h"
-#include "platform/files/UserData.h"
-#endif
 #include "platform/files/AtomicFile.h"
 #include "platform/forms/Application.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Program.h"
 #include "platform/rtl/Utf8Path.h"
+#include "runner/Platform.h"
+#include "runner/PngScreenshot.h"
+#include "runner/ScreenNote.h"
+#include "runner/Trace.h"
 
 namespace lumo {
 
@@ -36,11 +29,9 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-#ifndef __EMSCRIPTEN__
 std::string FileNameOf(const std::string& path) {
     return Utf8FromPath(PathFromUtf8(path).filename());
 }
-#endif
 
 } // namespace
 
@@ -68,10 +59,7 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
         if (!MakeFolders(dataFolder, error))
             return Fail(error);
     } else if (!options.Headless && offers.DataFolder) {
-#ifndef __EMSCRIPTEN__
-        // A page's files live in memory and go with it: in a browser there is nothing to keep.
-        dataFolder = UserDataFolder();
-#endif
+        dataFolder = DefaultDataFolder();
     }
 
     std::optional<TScript> script;
@@ -91,18 +79,14 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
         headless = made.get();
         display = std::move(made);
     } else {
-#ifdef __EMSCRIPTEN__
-        std::string error;
-        display = TBrowserDisplay::Open(error);
-#else
-        TWindowOptions windowOptions;
-        windowOptions.Fullscreen = !options.Windowed;
-        windowOptions.Scale = static_cast<int32_t>(options.Scale);
-        windowOptions.IntegerScaling = options.IntegerScaling;
-        windowOptions.Title = Program.Facts.Title;
-        windowOptions.WindowClass = Program.Facts.AppId;
+        TScreenRequest screen;
+        screen.Fullscreen = !options.Windowed;
+        screen.Scale = static_cast<int32_t>(options.Scale);
+        screen.IntegerScaling = options.IntegerScaling;
+        screen.Title = Program.Facts.Title;
+        screen.AppId = Program.Facts.AppId;
         if (offers.DataFolder && offers.PngScreenshots)
-            windowOptions.OnScreenshotKey = [&display, &dataFolder] {
+            screen.OnScreenshotKey = [&display, &dataFolder] {
                 std::string path;
                 std::string error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";
                 if (!dataFolder.empty() && SaveDatedScreenshot(dataFolder, *display, path, error)) {
@@ -115,20 +99,18 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
                 }
             };
         std::string error;
-        display = TWindowDisplay::Open(windowOptions, error);
-#endif
+        display = OpenScreen(screen, error);
         if (!display)
             return Fail(error);
     }
     IDisplayBackend* top = display.get();
-#ifndef __EMSCRIPTEN__
-    std::unique_ptr<TReplayDisplay> replay;
+    std::unique_ptr<IDisplayBackend> replay;
     if (!options.Headless && script) {
-        replay = std::make_unique<TReplayDisplay>(*display, std::move(*script), !options.Timedemo);
-        top = replay.get();
+        replay = OpenReplay(*display, std::move(*script), !options.Timedemo);
+        if (replay)
+            top = replay.get();
     }
-    std::unique_ptr<TRecordingDisplay> recording;
-#endif
+    std::unique_ptr<IDisplayBackend> recording;
 
     TTraceOutput traceOut;
     if (int error = 0; !traceOut.Open(options.Trace, error))
@@ -142,16 +124,14 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
                         std::strerror(errno));
         std::fclose(probe);
     }
-#ifndef __EMSCRIPTEN__
     // Last of the outputs: its clock starts here, when the game is about to be made.
     if (!options.Record.empty()) {
         std::string error;
-        recording = TRecordingDisplay::Open(*top, options.Record, error);
+        recording = OpenRecording(*top, options.Record, error);
         if (!recording)
             return Fail(error);
         top = recording.get();
     }
-#endif
     SetCurrentDisplay(top);
     TFrameTrace trace(traceOut.Stream(), options.Frames);
     // A script watched in the window is not the player's game; a recorded one starts as its
@@ -196,10 +176,6 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     });
     own.reset();
 
-#ifndef __EMSCRIPTEN__
-    if (recording)
-        recording->Finish();
-#endif
     // A trace that did not reach its file fails the run the way a screenshot that could not be
     // written does: a checker reading it must not take a cut trace for a whole one.
     int result = code;
@@ -239,12 +215,7 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
                     static_cast<unsigned long long>(trace.Frames()), loopSeconds, rate);
     }
     SetCurrentDisplay(nullptr);
-#ifdef __EMSCRIPTEN__
-    // In a page main has slept through Asyncify: its return value would reach no one, exit does.
-    std::exit(result);
-#else
-    return result;
-#endif
+    return EndProgram(result);
 }
 
 } // namespace lumo

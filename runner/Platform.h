@@ -1,0 +1,49 @@
+#pragma once
+/// \file
+/// What the runner needs of the system it runs on, decided once per build: runner/CMakeLists.txt
+/// builds PlatformNative.cpp (the SDL window, scripts watched and sessions recorded in it, the
+/// player's folder on disk) or PlatformPage.cpp (a web page's canvas). The rest of the runner,
+/// and every game's main, hold no switch for the platform.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/DisplayBackend.h"
+#include "platform/display/headless/Script.h"
+
+namespace lumo {
+
+/// The screen a run that is not headless asks for.
+struct TScreenRequest {
+    bool Fullscreen = true;      ///< else a window
+    int32_t Scale = 0;           ///< the window's scale; 0: the largest that fits
+    bool IntegerScaling = false; ///< whole factors only
+    std::string Title;           ///< the window's title
+    std::string AppId;           ///< the desktop's name for the program
+    /// F8 or Print Screen pressed: the runner saves the picture; null leaves the keys to the form.
+    std::function<void()> OnScreenshotKey;
+};
+
+/// The player's folder when no --data-dir names one; empty where nothing lasts (a page) or no
+/// folder is known.
+std::string DefaultDataFolder();
+
+/// The display of a run that is not headless: the window, or the page's canvas. Null with Error
+/// (one line) when there is none to open.
+std::unique_ptr<IDisplayBackend> OpenScreen(const TScreenRequest& Request, std::string& Error);
+
+/// Script played on Screen, paced by its clock when Paced. Null where scripts are played
+/// headless only (a page): Screen then runs without it.
+std::unique_ptr<IDisplayBackend> OpenReplay(IDisplayBackend& Screen, TScript Script, bool Paced);
+
+/// The session recorded as a script around Display, written to Path as it goes and whole when
+/// the object goes. Null with Error (one line) when it cannot be written or nothing is recorded
+/// on this system.
+std::unique_ptr<IDisplayBackend> OpenRecording(IDisplayBackend& Display, const std::string& Path,
+                                               std::string& Error);
+
+/// main's result as the system takes it: returned natively; a page ends its program itself.
+int EndProgram(int Code);
+
+} // namespace lumo

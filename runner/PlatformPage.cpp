@@ -1,0 +1,35 @@
+// The runner in a web page: the page's canvas; nothing lasts on a disk, scripts play headless
+// only, and the program ends itself.
+#include <cstdlib>
+
+#include "platform/display/browser/BrowserDisplay.h"
+#include "runner/Platform.h"
+
+namespace lumo {
+
+std::string DefaultDataFolder() {
+    // A page's files live in memory and go with it: in a browser there is nothing to keep.
+    return std::string();
+}
+
+std::unique_ptr<IDisplayBackend> OpenScreen(const TScreenRequest&, std::string& Error) {
+    // The page saves its screenshots itself, as a download.
+    return TBrowserDisplay::Open(Error);
+}
+
+std::unique_ptr<IDisplayBackend> OpenReplay(IDisplayBackend&, TScript, bool) {
+    return nullptr;
+}
+
+std::unique_ptr<IDisplayBackend> OpenRecording(IDisplayBackend&, const std::string&,
+                                               std::string& Error) {
+    Error = "a page records no sessions (--record)";
+    return nullptr;
+}
+
+int EndProgram(int Code) {
+    // In a page main has slept through Asyncify: its return value would reach no one, exit does.
+    std::exit(Code);
+}
+
+} // namespace lumo
