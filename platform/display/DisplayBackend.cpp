@@ -1,13 +1,8 @@
 #include "platform/display/DisplayBackend.h"
 
-#include "platform/display/NoDisplay.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace lumo {
-
-namespace {
-IDisplayBackend* gCurrent = nullptr;
-} // namespace
 
 void IDisplayBackend::Present(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                               const PALETTEENTRY* palette, bool wait) {
@@ -16,14 +11,6 @@ void IDisplayBackend::Present(const uint8_t* front, int32_t pitch, int32_t width
         width > kMaxPictureSide || height > kMaxPictureSide || pitch < width)
         throw EInvalidOperation("Present: the picture cannot be read");
     ShowPicture(front, pitch, width, height, palette, wait);
-}
-
-IDisplayBackend& CurrentDisplay() {
-    return gCurrent != nullptr ? *gCurrent : NoDisplay();
-}
-
-void SetCurrentDisplay(IDisplayBackend* backend) {
-    gCurrent = backend;
 }
 
 } // namespace lumo
