@@ -21,8 +21,6 @@ struct TScreenRequest {
     bool IntegerScaling = false; ///< whole factors only
     std::string Title;           ///< the window's title
     std::string AppId;           ///< the desktop's name for the program
-    /// F8 or Print Screen pressed: the runner saves the picture; null leaves the keys to the form.
-    std::function<void()> OnScreenshotKey;
 };
 
 /// The player's folder when no --data-dir names one; empty where nothing lasts (a page) or no
@@ -42,6 +40,14 @@ std::unique_ptr<IDisplayBackend> OpenReplay(IDisplayBackend& Screen, TScript Scr
 /// on this system.
 std::unique_ptr<IDisplayBackend> OpenRecording(IDisplayBackend& Display, const std::string& Path,
                                                std::string& Error);
+
+/// Where F8's screenshots go when the player's folder is DataFolder: into it on a desktop (none
+/// without one); a page keeps them in its memory, from where OfferFile hands them over.
+std::string ScreenshotFolder(const std::string& DataFolder);
+
+/// A file made for the player (an F8 screenshot) handed to them where files do not stay on
+/// their disk: a page offers it as a download. Nothing on a desktop: it is in their folder.
+void OfferFile(const std::string& Path);
 
 /// main's result as the system takes it: returned natively; a page ends its program itself.
 int EndProgram(int Code);

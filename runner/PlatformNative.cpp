@@ -19,7 +19,6 @@ std::unique_ptr<IDisplayBackend> OpenScreen(const TScreenRequest& Request, std::
     options.IntegerScaling = Request.IntegerScaling;
     options.Title = Request.Title;
     options.WindowClass = Request.AppId;
-    options.OnScreenshotKey = Request.OnScreenshotKey;
     return TWindowDisplay::Open(options, Error);
 }
 
@@ -31,6 +30,12 @@ std::unique_ptr<IDisplayBackend> OpenRecording(IDisplayBackend& Display, const s
                                                std::string& Error) {
     return TRecordingDisplay::Open(Display, Path, Error);
 }
+
+std::string ScreenshotFolder(const std::string& DataFolder) {
+    return DataFolder;
+}
+
+void OfferFile(const std::string&) {}
 
 int EndProgram(int Code) {
     return Code;

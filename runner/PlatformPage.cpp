@@ -13,7 +13,6 @@ std::string DefaultDataFolder() {
 }
 
 std::unique_ptr<IDisplayBackend> OpenScreen(const TScreenRequest&, std::string& Error) {
-    // The page saves its screenshots itself, as a download.
     return TBrowserDisplay::Open(Error);
 }
 
@@ -25,6 +24,15 @@ std::unique_ptr<IDisplayBackend> OpenRecording(IDisplayBackend&, const std::stri
                                                std::string& Error) {
     Error = "a page records no sessions (--record)";
     return nullptr;
+}
+
+std::string ScreenshotFolder(const std::string& DataFolder) {
+    // In the page's memory either way; a folder of their own keeps the names apart.
+    return DataFolder.empty() ? std::string("/tmp") : DataFolder;
+}
+
+void OfferFile(const std::string& Path) {
+    OfferPageDownload(Path);
 }
 
 int EndProgram(int Code) {

@@ -85,23 +85,27 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
         screen.IntegerScaling = options.IntegerScaling;
         screen.Title = Program.Facts.Title;
         screen.AppId = Program.Facts.AppId;
-        if (offers.DataFolder && offers.PngScreenshots)
-            screen.OnScreenshotKey = [&display, &dataFolder] {
-                std::string path;
-                std::string error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";
-                if (!dataFolder.empty() && SaveDatedScreenshot(dataFolder, *display, path, error)) {
-                    std::printf("%s\n", path.c_str());
-                    std::fflush(stdout);
-                    ShowScreenNote(*display, "Screenshot saved: " + FileNameOf(path));
-                } else {
-                    ReportError(error);
-                    ShowScreenNote(*display, "Screenshot not saved: " + error);
-                }
-            };
         std::string error;
         display = OpenScreen(screen, error);
         if (!display)
             return Fail(error);
+        // F8 and Print Screen: the picture saved by one naming rule on every platform, its path
+        // on standard output and a note on the screen (a page then downloads the file).
+        if (offers.DataFolder && offers.PngScreenshots)
+            display->SetScreenshotHandler([&display, &dataFolder] {
+                const std::string folder = ScreenshotFolder(dataFolder);
+                std::string path;
+                std::string why = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";
+                if (!folder.empty() && SaveDatedScreenshot(folder, *display, path, why)) {
+                    std::printf("%s\n", path.c_str());
+                    std::fflush(stdout);
+                    OfferFile(path);
+                    ShowScreenNote(*display, "Screenshot saved: " + FileNameOf(path));
+                } else {
+                    ReportError(why);
+                    ShowScreenNote(*display, "Screenshot not saved: " + why);
+                }
+            });
     }
     IDisplayBackend* top = display.get();
     std::unique_ptr<IDisplayBackend> replay;

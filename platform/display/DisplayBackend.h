@@ -5,6 +5,7 @@
 /// show, pictures of 8-bit indices). Implementations: the SDL2 window, the headless display and
 /// the page's canvas (tests have an in-memory one). The host never knows which one runs.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gdi/GdiTypes.h"
@@ -143,6 +144,17 @@ public:
     /// False while another program has the display; a restore then fails.
     virtual bool DisplayAvailable() = 0;
 
+    /// The program's answer to the screenshot keys (F8, Print Screen; see KeyPolicy.h): the
+    /// backend calls Handler for each press. Without one the keys reach the form as any other.
+    void SetScreenshotHandler(std::function<void()> Handler) { FScreenshot = std::move(Handler); }
+    /// True when the program takes screenshots.
+    bool TakesScreenshots() const { return static_cast<bool>(FScreenshot); }
+    /// The screenshot keys were pressed: the program's handler, if there is one.
+    void RequestScreenshot() {
+        if (FScreenshot)
+            FScreenshot();
+    }
+
     /// The modal error dialog (returns when OK is pressed) and the short beep.
     virtual void ShowErrorDialog(const std::string& message) = 0;
     /// The short system beep; silent by default.
@@ -152,6 +164,9 @@ protected:
     /// Present's work, given only pictures that can be read.
     virtual void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                              const PALETTEENTRY* palette, bool wait) = 0;
+
+private:
+    std::function<void()> FScreenshot;
 };
 
 /// The backend the program runs on. Set once at start-up (and by tests).

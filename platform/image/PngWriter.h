@@ -1,7 +1,7 @@
 #pragma once
 /// \file
-/// Indexed PNG files (8 bits a pixel, the 256-entry palette as the file's colour table), written
-/// by libpng: screenshots of the presented picture and the desktop icons.
+/// PNG files of 8-bit pictures (natively indexed: the 256-entry palette as the file's colour table,
+/// written by libpng; in a page true-colour, by the browser): screenshots and the desktop icons.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -47,9 +47,9 @@ TEST(ScreenshotKey, F8AndPrintScreenTakeAScreenshotInsteadOfReachingTheForm) {
     options.Fullscreen = false;
     options.Scale = 1;
     options.WindowClass = "io.example.test";
-    options.OnScreenshotKey = [&shots] { ++shots; };
     std::unique_ptr<TWindowDisplay> display = TWindowDisplay::Open(options, error);
     ASSERT_TRUE(display) << error;
+    display->SetScreenshotHandler([&shots] { ++shots; });
     const HWND window = display->CreateWindowHandle();
     display->ShowWindow(window);
     KeyDowns(*display);
@@ -63,8 +63,7 @@ TEST(ScreenshotKey, F8AndPrintScreenTakeAScreenshotInsteadOfReachingTheForm) {
     EXPECT_EQ(shots, 2);
 
     display.reset();
-    options.OnScreenshotKey = nullptr;
-    display = TWindowDisplay::Open(options, error);
+    display = TWindowDisplay::Open(options, error); // no handler: the program takes none
     ASSERT_TRUE(display) << error;
     const HWND again = display->CreateWindowHandle();
     display->ShowWindow(again);

@@ -190,7 +190,7 @@ test('Back on a pad leaves full screen; the other buttons do not', async () => {
     await page.close();
 });
 
-test('F8 offers the picture as a PNG download named as the native screenshots are', async () => {
+test('F8 offers the picture as a PNG download named as the native screenshots are, with their note', async () => {
     const page = await openGame();
     await page.evaluate(() => {
         window.downloads = [];
@@ -218,6 +218,16 @@ test('F8 offers the picture as a PNG download named as the native screenshots ar
         assert.equal(bytes.subarray(0, 8).toString('hex'), '89504e470d0a1a0a', 'a PNG');
         assert.deepEqual([bytes.readUInt32BE(16), bytes.readUInt32BE(20)], [640, 480]);
     }
+    // The same note as the native game's names the file, over the picture's bottom middle.
+    await page.waitForFunction(() => window.lumojump.notes === 2);
+    const [noteW, noteH] = await page.evaluate(() => window.lumojump.noteSize);
+    assert.ok(noteW > 100 && noteW <= 640 && noteH > 10 && noteH < 60, `note ${noteW}x${noteH}`);
+    const band = await page.evaluate(([w, h]) => {
+        const canvas = document.getElementById('canvas');
+        const x = Math.floor((640 - w) / 2);
+        return Array.from(canvas.getContext('2d').getImageData(x, 480 - 12 - h, 1, 1).data);
+    }, [noteW, noteH]);
+    assert.deepEqual(band, [128, 128, 128, 255], 'the band\'s grey edge');
     // The key itself is the screenshot's: the game goes on.
     const count = await page.evaluate(() => window.lumojump.frames);
     await page.waitForFunction(n => window.lumojump.frames > n + 5, {}, count);

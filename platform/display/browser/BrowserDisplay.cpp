@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/display/KeyPolicy.h"
 #include "platform/display/PaletteLut.h"
 #include "platform/display/browser/BrowserKeys.h"
 #include "platform/rtl/Exceptions.h"
@@ -68,32 +69,49 @@ EM_JS(int, LumoReadPads, (uint32_t* masks, int max), {
     return count;
 });
 
-// Offers the canvas's picture as a PNG download named as the native program names its
-// screenshots: NAME-YYYYMMDD-HHMMSS.png in local time, "-2", "-3", ... for more in the same
-// second, NAME being the program's.
-EM_JS(void, LumoSaveScreenshot, (const char* program), {
-    const canvas = document.getElementById('canvas');
-    if (!canvas || !canvas.toBlob)
+// Offers the file Path of the page's memory as a download under its own name (the runner's
+// screenshots, named as the native program names them).
+EM_JS(void, LumoOfferDownload, (const char* path), {
+    const name = UTF8ToString(path);
+    let bytes;
+    try {
+        bytes = FS.readFile(name);
+    } catch (e) {
         return;
-    const now = new Date();
-    const two = function(n) { return String(n).padStart(2, '0'); };
-    const stamp = String(now.getFullYear()).padStart(4, '0') + two(now.getMonth() + 1) +
-                  two(now.getDate()) + '-' + two(now.getHours()) + two(now.getMinutes()) +
-                  two(now.getSeconds());
-    const shots = Module.lumoShots || (Module.lumoShots = {stamp : "", count : 0});
-    shots.count = shots.stamp === stamp ? shots.count + 1 : 1;
-    shots.stamp = stamp;
-    const name = UTF8ToString(program) + '-' + stamp +
-                 (shots.count > 1 ? '-' + shots.count : "") + '.png';
-    canvas.toBlob(function(blob) {
-        if (!blob)
-            return;
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = name;
-        link.click();
-        setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
-    }, 'image/png');
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type : 'image/png'}));
+    link.download = name.substring(name.lastIndexOf('/') + 1);
+    link.click();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+});
+
+// Keeps a note (Width x Height 0x00RRGGBB pixels) to lay over the picture for Ms milliseconds,
+// centred near the canvas's bottom as the window lays it; Ms of 0 takes it away. Drawn at once
+// and after every picture until its time is over.
+EM_JS(void, LumoShowNote, (const uint32_t* pixels, int width, int height, int ms), {
+    if (ms <= 0 || width <= 0 || height <= 0) {
+        Module.lumoNote = null;
+        return;
+    }
+    const image = new ImageData(width, height);
+    const from = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
+    for (let i = 0; i < from.length; ++i) {
+        const p = from[i];
+        image.data[i * 4] = (p >> 16) & 255;
+        image.data[i * 4 + 1] = (p >> 8) & 255;
+        image.data[i * 4 + 2] = p & 255;
+        image.data[i * 4 + 3] = 255;
+    }
+    Module.lumoNote = {image : image, until : performance.now() + ms};
+    if (Module.lumoDrawNote)
+        Module.lumoDrawNote();
+    // For the page's tests: how many notes came, and the last one's size.
+    const state = Module.pageState;
+    if (state) {
+        state.notes = (state.notes || 0) + 1;
+        state.noteSize = [width, height];
+    }
 });
 
 // Puts Width x Height RGBA pixels into the canvas and counts the frame for the page, in the object
@@ -114,6 +132,19 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     }
     page.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     page.context.putImageData(page.image, 0, 0);
+    Module.lumoDrawNote = function() {
+        const note = Module.lumoNote;
+        if (!note)
+            return;
+        if (performance.now() >= note.until) {
+            Module.lumoNote = null;
+            return;
+        }
+        // 12 picture pixels above the bottom, as the window lays its notes.
+        page.context.putImageData(note.image, Math.floor((width - note.image.width) / 2),
+                                  height - 12 - note.image.height);
+    };
+    Module.lumoDrawNote();
     const state = Module.pageState;
     if (state) {
         const first = !state.frames;
@@ -179,8 +210,8 @@ constexpr int32_t kMaxPageSide = 4096;
 constexpr TChannelLayout kCanvasLayout{0, 8, 16, 0xFF000000u};
 
 bool GOpen = false;
-// Enter's release after an Alt+Enter belongs to the toggle, not to the form.
-bool GSwallowEnterUp = false;
+// Alt+Enter and the screenshot keys, as on every backend.
+TKeyPolicy GKeys;
 
 LPARAM ModBits(const EmscriptenKeyboardEvent& e) {
     LPARAM bits = 0;
@@ -198,23 +229,20 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
     if (d->DialogOpen())
         return EM_FALSE; // the dialog's button takes Enter and Space
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    if (IsBrowserEnterKey(e->code)) {
-        if (down && e->altKey) {
-            if (!e->repeat)
-                LumoToggleFullscreen();
-            GSwallowEnterUp = true;
-            return EM_TRUE;
-        }
-        if (!down && GSwallowEnterUp) {
-            GSwallowEnterUp = false;
-            return EM_TRUE;
-        }
-    }
-    // The screenshot keys save the picture, as the window's do; their releases reach the form.
-    if (down && IsBrowserScreenshotKey(e->code)) {
-        if (!e->repeat)
-            LumoSaveScreenshot(ProgramFacts().Name.c_str());
+    const TKeyRole role = KeyRoleFromBrowser(e->code);
+    switch (down ? GKeys.Down(role, e->altKey, e->repeat, d->TakesScreenshots()) : GKeys.Up(role)) {
+    case TKeyAction::ToggleFullscreen:
+        LumoToggleFullscreen(); // from the key's own event: browsers allow it only there
         return EM_TRUE;
+    case TKeyAction::Screenshot:
+        // Taken on the game's turn, in PeekMessage, as the window takes it: the picture is
+        // whole there, never half presented.
+        d->WantScreenshot();
+        return EM_TRUE;
+    case TKeyAction::Drop:
+        return EM_TRUE;
+    case TKeyAction::ToForm:
+        break;
     }
     const uint32_t vk = VirtualKeyFromBrowser(e->key, e->code);
     if (vk == 0)
@@ -301,6 +329,18 @@ void TBrowserDisplay::Tap() {
     Post(WM_KEYUP, key, 0);
 }
 
+void TBrowserDisplay::ShowOverlay(const TOverlayImage& image, uint32_t ms) {
+    // A note is a line of text: nothing larger than the picture is laid over it.
+    const bool fits = image.Pixels != nullptr && image.Width > 0 && image.Height > 0 &&
+                      image.Width <= kDisplayWidth && image.Height <= kDisplayHeight;
+    LumoShowNote(image.Pixels, fits ? image.Width : 0, fits ? image.Height : 0,
+                 fits ? static_cast<int>(ms) : 0);
+}
+
+void OfferPageDownload(const std::string& Path) {
+    LumoOfferDownload(Path.c_str());
+}
+
 void TBrowserDisplay::Visibility(bool hidden) {
     if (hidden && FAvailable) {
         FAvailable = false;
@@ -312,6 +352,10 @@ void TBrowserDisplay::Visibility(bool hidden) {
 }
 
 bool TBrowserDisplay::PeekMessage(TMsg& msg) {
+    if (FScreenshotWanted) {
+        FScreenshotWanted = false;
+        RequestScreenshot();
+    }
     if (FCount > 0) {
         msg = FQueue[FHead];
         FHead = (FHead + 1) % kQueueSize;

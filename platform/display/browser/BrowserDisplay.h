@@ -1,10 +1,11 @@
 #pragma once
 // The display backend in a web page: the picture in a <canvas> (the page scales it with its
 // aspect kept and crisp pixels), flips paced by requestAnimationFrame, keys, taps and gamepads
-// (the Gamepad API, read once a frame) as key messages, F8 and Print Screen as a PNG download of
-// the picture, full screen through the Fullscreen API, the error dialog as a box in the page, and
-// the display lost while the tab is hidden. Built with emscripten only; the blocking message
-// loop yields to the browser through Asyncify while it waits for a frame or the dialog.
+// (the Gamepad API, read once a frame) as key messages, F8 and Print Screen as the program's
+// screenshot request (the runner saves the picture and OfferPageDownload hands it over), notes
+// laid over the picture, full screen through the Fullscreen API, the error dialog as a box in the
+// page, and the display lost while the tab is hidden. Built with emscripten only; the blocking
+// message loop yields to the browser through Asyncify while it waits for a frame or the dialog.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,8 +37,12 @@ public:
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override;
 
+    // Lays the note over the canvas's picture, centred near its bottom, for Ms milliseconds.
+    void ShowOverlay(const TOverlayImage& image, uint32_t ms) override;
+
     // Called from the page's event handlers (public for them, not for the program).
     bool Key(bool down, uint32_t vk, LPARAM mods);
+    void WantScreenshot() { FScreenshotWanted = true; }
     void Tap();
     void Visibility(bool hidden);
     bool DialogOpen() const { return FDialogOpen; }
@@ -65,6 +70,7 @@ private:
     size_t FCount = 0;
     bool FPaintPending = false;
     bool FDialogOpen = false;
+    bool FScreenshotWanted = false;
 
     uint32_t FEpoch = 0;
     bool FAvailable = true;
@@ -76,5 +82,8 @@ private:
     TChangeTracker FPicture;     // the last picture before the palette, and what changed in it
     std::vector<uint32_t> FRgba; // the canvas's pixels: R, G, B, A bytes
 };
+
+// Offers the file Path of the page's memory to the player as a download under its own name.
+void OfferPageDownload(const std::string& Path);
 
 } // namespace lumo

@@ -109,6 +109,14 @@ bool IsBrowserScreenshotKey(std::string_view code) {
     return code == "F8" || code == "PrintScreen";
 }
 
+TKeyRole KeyRoleFromBrowser(std::string_view code) {
+    if (IsBrowserEnterKey(code))
+        return TKeyRole::Enter;
+    if (IsBrowserScreenshotKey(code))
+        return TKeyRole::Screenshot;
+    return TKeyRole::Other;
+}
+
 uint32_t VirtualKeyFromPadButton(uint32_t button) {
     for (const TPadPlace& p : kPadPlaces)
         if (p.Button == button)

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/display/KeyPolicy.h"
+
 namespace lumo {
 
 // The virtual-key code of a KeyboardEvent from its key (the label under the current layout) and
@@ -17,6 +19,9 @@ bool IsBrowserEnterKey(std::string_view code);
 
 // The screenshot keys, F8 and Print Screen, by position.
 bool IsBrowserScreenshotKey(std::string_view code);
+
+// The key's part in the keys the form never sees (KeyPolicy.h), by position.
+TKeyRole KeyRoleFromBrowser(std::string_view code);
 
 // The virtual-key code a button of a pad with the Gamepad API's standard mapping stands for: the
 // key the program's facts give the button's place, as the window backend maps a controller; 0 for

@@ -33,15 +33,19 @@ bool TEventTranslator::Translate(const SDL_Event& e, TMsg& msg) {
     switch (e.type) {
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
-        if (IsEnterKey(k.sym) && (k.mod & KMOD_ALT) != 0) {
-            if (e.key.repeat == 0)
-                FEvents.ToggleFullscreen();
-            FSwallowEnterUp = true;
+        switch (FKeys.Down(KeyRoleFromSdl(k.sym), (k.mod & KMOD_ALT) != 0, e.key.repeat != 0,
+                           FEvents.TakesScreenshots())) {
+        case TKeyAction::ToggleFullscreen:
+            FEvents.ToggleFullscreen();
             return false;
+        case TKeyAction::Screenshot:
+            FEvents.Screenshot();
+            return false;
+        case TKeyAction::Drop:
+            return false;
+        case TKeyAction::ToForm:
+            break;
         }
-        if ((k.sym == SDLK_F8 || k.sym == SDLK_PRINTSCREEN) &&
-            FEvents.ScreenshotKey(e.key.repeat != 0))
-            return false;
         const uint32_t vk = VirtualKeyFromSdl(k.sym, k.scancode);
         if (vk == 0)
             return false;
@@ -50,10 +54,8 @@ bool TEventTranslator::Translate(const SDL_Event& e, TMsg& msg) {
     }
     case SDL_KEYUP: {
         const SDL_Keysym& k = e.key.keysym;
-        if (IsEnterKey(k.sym) && FSwallowEnterUp) {
-            FSwallowEnterUp = false;
+        if (FKeys.Up(KeyRoleFromSdl(k.sym)) != TKeyAction::ToForm)
             return false;
-        }
         const uint32_t vk = VirtualKeyFromSdl(k.sym, k.scancode);
         if (vk == 0)
             return false;

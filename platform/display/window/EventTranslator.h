@@ -1,10 +1,12 @@
 #pragma once
 // SDL's events in the terms of the form: key messages with virtual-key codes, one close message
 // for the close button, and one paint for any number of exposes. What only the backend cares
-// about (Alt+Enter, focus, exposes, the GPU losing its textures) goes to the backend's handlers.
+// about (Alt+Enter, the screenshot keys, focus, exposes, the GPU losing its textures) goes to the
+// backend's handlers.
 #include <cstdint>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/KeyPolicy.h"
 #include "platform/display/window/SdlHandles.h"
 
 namespace lumo {
@@ -23,9 +25,10 @@ public:
     virtual void FocusGiven() = 0;
     virtual void DisplayChanged() = 0;
     virtual void DeviceReset() = 0;
-    // F8 or Print Screen (Repeat: held down): true when the backend takes screenshots, which
-    // keeps the key from the form; false makes it a key like any other.
-    virtual bool ScreenshotKey(bool repeat) = 0;
+    // Whether the program takes screenshots (the screenshot keys are then not the form's), and
+    // its request when they are pressed.
+    virtual bool TakesScreenshots() = 0;
+    virtual void Screenshot() = 0;
     // A game controller plugged in, pulled out or pressed: true with the key message it stands
     // for.
     virtual bool Gamepad(const SDL_Event& e, UINT& message, uint32_t& vk) = 0;
@@ -58,8 +61,8 @@ private:
     HWND FWindow = 0;
     // Exposes and size changes are coalesced into one paint, sent when the queue is empty.
     bool FPaintPending = false;
-    // The Enter release that belongs to an Alt+Enter is the toggle's, not the form's.
-    bool FSwallowEnterUp = false;
+    // Alt+Enter, the screenshot keys: what the form never sees, as on every backend.
+    TKeyPolicy FKeys;
     // SDL follows a window's close with a quit event; one close message is enough.
     bool FLastWasWindowClose = false;
 };

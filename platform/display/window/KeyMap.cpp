@@ -75,6 +75,14 @@ bool IsEnterKey(int32_t keycode) {
     return keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
 }
 
+TKeyRole KeyRoleFromSdl(int32_t keycode) {
+    if (IsEnterKey(keycode))
+        return TKeyRole::Enter;
+    if (keycode == SDLK_F8 || keycode == SDLK_PRINTSCREEN)
+        return TKeyRole::Screenshot;
+    return TKeyRole::Other;
+}
+
 std::vector<uint32_t> MappedVirtualKeys() {
     std::vector<uint32_t> keys;
     for (uint32_t c = 'A'; c <= 'Z'; ++c)

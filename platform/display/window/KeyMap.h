@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/KeyPolicy.h"
 
 namespace lumo {
 
@@ -17,6 +18,8 @@ LPARAM KeyModBits(uint16_t sdlMod);
 
 // Enter on either the main block or the keypad (Alt+Enter toggles full screen).
 bool IsEnterKey(int32_t keycode);
+// The key's part in the keys the form never sees (KeyPolicy.h): Enter, F8 and Print Screen.
+TKeyRole KeyRoleFromSdl(int32_t keycode);
 
 // Every virtual-key code VirtualKeyFromSdl can give, each once.
 std::vector<uint32_t> MappedVirtualKeys();

@@ -53,6 +53,7 @@ void SetIconFromFile(SDL_Window* window) {
 } // namespace
 
 struct TWindowDisplay::TImpl final : IWindowEvents {
+    TWindowDisplay* Owner = nullptr; // for the program's screenshot handler
     TWindowOptions Options;
     int32_t Scale = 1;
 
@@ -323,13 +324,8 @@ struct TWindowDisplay::TImpl final : IWindowEvents {
         return Pads.Translate(e, message, vk);
     }
 
-    bool ScreenshotKey(bool repeat) override {
-        if (!Options.OnScreenshotKey)
-            return false;
-        if (!repeat)
-            Options.OnScreenshotKey();
-        return true;
-    }
+    bool TakesScreenshots() override { return Owner->TakesScreenshots(); }
+    void Screenshot() override { Owner->RequestScreenshot(); }
 };
 
 // ---- Creation ---------------------------------------------------------------------------------
@@ -412,6 +408,7 @@ std::unique_ptr<TWindowDisplay> TWindowDisplay::Open(const TWindowOptions& optio
     // From here on the display object owns SDL: an early return quits it.
     std::unique_ptr<TWindowDisplay> display(new TWindowDisplay(std::make_unique<TImpl>()));
     TImpl& d = *display->F;
+    d.Owner = display.get();
     d.Options = options;
     if (d.Options.Title.empty())
         d.Options.Title = ProgramFacts().Title;

@@ -2,7 +2,6 @@
 /// \file
 /// How the window backend shows the game: the command line fills this in.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace lumo {
@@ -22,9 +21,6 @@ struct TWindowOptions {
     /// The window's class (X11 WM_CLASS, Wayland app id); empty, the program's app id from its
     /// facts.
     std::string WindowClass;
-    /// Called on F8 or Print Screen (the key then reaches no form); unset, the keys pass on as
-    /// any other key.
-    std::function<void()> OnScreenshotKey;
 };
 
 } // namespace lumo
