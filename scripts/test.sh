@@ -8,9 +8,13 @@ PRESET="${LUMO_PRESET:-native}"
 if [ "$PRESET" = native ]; then DEFAULT_DIR=build; else DEFAULT_DIR="build-$PRESET"; fi
 BUILD_DIR="${LUMO_BUILD_DIR:-$DEFAULT_DIR}"
 export LUMO_BUILD_DIR="$BUILD_DIR"
-# The window tests run the game on a private X server under real window managers; doxygen builds
-# the API reference that api_reference checks.
-LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity doxygen" sh scripts/build.sh
+# The window tests run the game on a private X server under real window managers, and on a
+# private headless sway with no XWayland (grim takes its pictures, wtype types, foot takes the
+# focus); doxygen builds the API reference that api_reference checks.
+LUMO_EXTRA_PACKAGES="${LUMO_EXTRA_PACKAGES:-} xvfb openbox metacity sway grim wtype foot doxygen" \
+    sh scripts/build.sh
+# Missing Wayland tools fail the Wayland tests instead of skipping them.
+export LUMO_WAYLAND_REQUIRED=1
 LABELS=""
 if [ "${LUMO_SKIP_WEB:-}" = 1 ]; then
     LABELS="-LE web"
