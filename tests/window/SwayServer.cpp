@@ -1,6 +1,7 @@
 #include "tests/window/SwayServer.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FindInPath.h"
 #include "tests/support/TextFile.h"
 #include "tests/support/WaitFor.h"
 
@@ -26,19 +27,6 @@ namespace lumo {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string FindInPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir;
-        candidate.append("/").append(name);
-        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 std::vector<std::string> Environment() {
     std::vector<std::string> env;

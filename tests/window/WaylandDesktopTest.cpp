@@ -57,6 +57,7 @@ using TView = TSwayServer::TView;
 using windowtest::OutputDifference;
 using windowtest::Pump;
 using windowtest::PumpUntil;
+using windowtest::TTestNote;
 using windowtest::TTestPicture;
 
 constexpr int32_t kScreenW = 1920;
@@ -122,21 +123,6 @@ std::string Difference(TSwayServer& sway, const TView& view, const TTestPicture*
     }
     return {};
 }
-
-struct TTestNote {
-    int32_t W = 300;
-    int32_t H = 26;
-    std::vector<uint32_t> Pixels;
-    TOverlayImage Image;
-    TTestNote() : Pixels(static_cast<size_t>(W * H)), Image{Pixels.data(), W, H} {
-        for (int32_t y = 0; y < H; ++y)
-            for (int32_t x = 0; x < W; ++x)
-                Pixels[static_cast<size_t>(y * W + x)] =
-                    static_cast<uint32_t>((x * 5 & 0xFF) << 16 | (y * 7 & 0x7F) << 8 | 0x30);
-    }
-    TTestNote(const TTestNote&) = delete; // Image points into Pixels
-    TTestNote& operator=(const TTestNote&) = delete;
-};
 
 // ---- The backend in this process --------------------------------------------------------------
 

@@ -60,6 +60,7 @@ using windowtest::PumpUntil;
 using windowtest::PushKey;
 using windowtest::PushWindowEvent;
 using windowtest::TModifier;
+using windowtest::TTestNote;
 using windowtest::TTestPicture;
 using windowtest::TWindowEvent;
 
@@ -550,23 +551,6 @@ TEST_F(WindowDisplayTest, AnUnreachableDisplayGivesSdlsReason) {
 }
 
 // ---- The note over the picture (IDisplayBackend::ShowOverlay) -----------------------------------
-
-// A note whose every pixel differs from every colour of the test picture (whose red and green
-// always add up to 255) and from the black bars: a pixel of it missing cannot go unseen.
-struct TTestNote {
-    int32_t W = 300;
-    int32_t H = 26;
-    std::vector<uint32_t> Pixels;
-    TOverlayImage Image;
-    TTestNote() : Pixels(static_cast<size_t>(W * H)), Image{Pixels.data(), W, H} {
-        for (int32_t y = 0; y < H; ++y)
-            for (int32_t x = 0; x < W; ++x)
-                Pixels[static_cast<size_t>(y * W + x)] =
-                    static_cast<uint32_t>((x & 0x7F) << 16 | (y * 3 & 0x3F) << 8 | 0x40);
-    }
-    TTestNote(const TTestNote&) = delete; // Image points into Pixels
-    TTestNote& operator=(const TTestNote&) = delete;
-};
 
 // Where the output lies on the screen: all of it in full screen, else a window centred on it
 // (SDL places it so when no window manager does).

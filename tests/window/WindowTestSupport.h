@@ -14,6 +14,23 @@ namespace lumo {
 
 namespace windowtest {
 
+// A note whose every pixel differs from every colour of the test picture (whose red and green
+// always add up to 255) and from the black bars: a pixel of it missing cannot go unseen.
+struct TTestNote {
+    int32_t W = 300;
+    int32_t H = 26;
+    std::vector<uint32_t> Pixels;
+    TOverlayImage Image;
+    TTestNote() : Pixels(static_cast<size_t>(W * H)), Image{Pixels.data(), W, H} {
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                Pixels[static_cast<size_t>(y * W + x)] =
+                    static_cast<uint32_t>((x & 0x7F) << 16 | (y * 3 & 0x3F) << 8 | 0x40);
+    }
+    TTestNote(const TTestNote&) = delete; // Image points into Pixels
+    TTestNote& operator=(const TTestNote&) = delete;
+};
+
 // A picture whose rows are padded (pitch above the width) and whose palette has no black, so
 // that the bars cannot be mistaken for the picture.
 struct TTestPicture {

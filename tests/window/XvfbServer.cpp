@@ -2,6 +2,7 @@
 
 #include "platform/display/window/X11Desktop.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FindInPath.h"
 
 #include <cerrno>
 #include <chrono>
@@ -19,19 +20,6 @@
 namespace lumo {
 
 namespace {
-
-std::string FindInPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string candidate = dir;
-        candidate.append("/").append(name);
-        if (!dir.empty() && access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
 
 // Between fork and exec: the helper starts with no signal blocked and SIGTERM at its default,
 // whatever this process's thread had, so that stopping it works.
