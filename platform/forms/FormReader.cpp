@@ -56,6 +56,13 @@ private:
                 Fail(node.Line, "class '" + node.ClassName + "' cannot be created");
             const TFieldInfo* field =
                 node.Name.empty() ? nullptr : Root.ClassType().FindField(node.Name);
+            // A named object is made for its field: a name that matches none (a typing slip in
+            // the definition or the class) would leave the field null, and the form would fail
+            // later where nobody could tell why.
+            if (!node.Name.empty() && field == nullptr)
+                Fail(node.Line, "object '" + node.Name +
+                                    "' has no published field of that name in " +
+                                    Root.ClassType().Name);
             if (field != nullptr && !cls->InheritsFrom(field->Class))
                 Fail(node.Line, "field '" + node.Name + "' is not a " + cls->Name);
             comp = cls->Create(&Root);

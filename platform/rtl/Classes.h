@@ -13,8 +13,8 @@
 /// override that returns it (the TClassInfo itself is defined beside the published tables).
 #define LUMO_CLASS_INFO                                                                            \
 public:                                                                                            \
-    static const TClassInfo& StaticClass();                                                        \
-    const TClassInfo& ClassType() const override {                                                 \
+    static const ::lumo::TClassInfo& StaticClass();                                                \
+    const ::lumo::TClassInfo& ClassType() const override {                                         \
         return StaticClass();                                                                      \
     }                                                                                              \
                                                                                                    \

@@ -133,10 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
             "Test.dfm:4: a component named 'Widget1' already exists"},
         ReadErrorCase{"  inherited Nope: TTestWidget\n  end\n",
                       "Test.dfm:2: inherited component 'Nope' not found"},
-        ReadErrorCase{"  object W: TTestWidget\n    Count = 1\n    Limit = -1\n  end\n",
+        ReadErrorCase{"  object Widget1: TTestWidget\n    Count = 1\n    Limit = -1\n  end\n",
                       "Test.dfm:4: property 'Limit': negative limit"},
-        ReadErrorCase{"  object W: TTestWidget\n    OnPing = Missing\n  end\n",
-                      "Test.dfm:3: unknown handler 'Missing'"}));
+        ReadErrorCase{"  object Widget1: TTestWidget\n    OnPing = Missing\n  end\n",
+                      "Test.dfm:3: unknown handler 'Missing'"},
+        // A name that matches no field would leave the field null until something used it.
+        ReadErrorCase{"  object Widget2: TTestWidget\n  end\n",
+                      "Test.dfm:2: object 'Widget2' has no published field of that name in "
+                      "TTestBase"}));
 
 TEST_F(FormReaderTest, RefusesADefinitionOfAnotherClass) {
     TTestBase* form = new TTestBase(nullptr);
@@ -149,14 +153,22 @@ TEST_F(FormReaderTest, RefusesADefinitionOfAnotherClass) {
     TObject::Free(form);
 }
 
-TEST_F(FormReaderTest, RegisteredClassesCanBeNamedWithoutAField) {
+TEST_F(FormReaderTest, ARegisteredClassMakesAnObjectWithoutANameOnly) {
+    // A registered class can be created where no field holds it, but only unnamed: a name
+    // promises a field of that name.
     RegisterClass(TTestWidget::StaticClass());
     TPlainForm* form = new TPlainForm(nullptr);
-    ReadFormDefinition(
-        *form, TPlainForm::StaticClass(),
-        "object P: TPlainForm\n  object Extra: TTestWidget\n    Count = 7\n  end\nend", "P.dfm");
+    ReadFormDefinition(*form, TPlainForm::StaticClass(),
+                       "object P: TPlainForm\n  object TTestWidget\n    Count = 7\n  end\nend",
+                       "P.dfm");
     ASSERT_EQ(form->ComponentCount(), 1);
     EXPECT_EQ(static_cast<TTestWidget*>(form->Components(0))->FCount, 7);
+    TObject::Free(form);
+    form = new TPlainForm(nullptr);
+    EXPECT_THROW(ReadFormDefinition(*form, TPlainForm::StaticClass(),
+                                    "object P: TPlainForm\n  object Extra: TTestWidget\n  end\nend",
+                                    "P.dfm"),
+                 EReadError);
     TObject::Free(form);
 }
 
