@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/window/Letterbox.h"
@@ -466,6 +467,76 @@ TEST_F(GameOnWaylandTest, ASurfaceWindowTakesItsKeys) {
     ASSERT_TRUE(FSway.Type({"-k", "Escape"}));
     EXPECT_EQ(WaitForExit(), 0);
 }
+
+// The game's own picture, on both present paths, windowed and full screen: a script watched in
+// the window stops after its 20th frame (its last step is ten minutes long), and what sway shows
+// is the headless run's screenshot of the same 20 frames, pixel for pixel in the 640x480 window
+// and at the centre of every scaled pixel full screen. One game a compositor: SDL 2.26's Wayland
+// keyboard can fall over on a second game started on the same headless seat.
+class GamePictureOnWaylandTest : public GameOnWaylandTest,
+                                 public testing::WithParamInterface<std::tuple<const char*, bool>> {
+};
+
+TEST_P(GamePictureOnWaylandTest, IsTheHeadlessOne) {
+    const char* renderer = std::get<0>(GetParam());
+    const bool fullscreen = std::get<1>(GetParam());
+    const std::string script = FTemp.File("still.txt");
+    WriteText(script, "idle 20 16\nidle 1 600000\n");
+    const std::string shot = FTemp.File("headless.bmp");
+    std::vector<std::string> headless{LUMOJUMP_EXE, "--headless", "--script",     script,
+                                      "--frames",   "20",         "--screenshot", shot};
+    const pid_t run = SpawnWithOutput(headless, {}, "/dev/null", FTemp.File("headless.err"));
+    ASSERT_GT(run, 0);
+    ASSERT_EQ(WaitForChild(run, 30000ms).Code(), 0) << ReadText(FTemp.File("headless.err"));
+    // The BMP: 54 bytes of headers, then bottom-up rows of blue, green, red.
+    const std::string bmp = ReadText(shot);
+    ASSERT_EQ(bmp.size(), 54u + 640u * 480u * 3u);
+    auto want = [&bmp](int32_t x, int32_t y) {
+        const size_t at = 54 + static_cast<size_t>((479 - y) * 640 + x) * 3;
+        return uint32_t{static_cast<uint8_t>(bmp[at + 2])} << 16 |
+               uint32_t{static_cast<uint8_t>(bmp[at + 1])} << 8 |
+               uint32_t{static_cast<uint8_t>(bmp[at])};
+    };
+
+    std::vector<std::string> args{"--script", script};
+    if (!fullscreen)
+        args.insert(args.end(), {"--windowed", "--scale", "1"});
+    StartGame(args, renderer);
+    std::string differs = "no picture yet";
+    const bool same = WaitFor(
+        [&] {
+            const std::vector<TView> games = GameViews();
+            if (!Describe(games) || (fullscreen && !Covers(games[0])))
+                return false;
+            std::vector<uint32_t> px;
+            int32_t w = 0;
+            int32_t h = 0;
+            if (!FSway.Screenshot(px, w, h))
+                return false;
+            // Windowed: the window's own place. Full screen: 1440x1080 in the middle,
+            // each picture pixel 2.25 output pixels wide and high.
+            const TView& g = games[0];
+            for (int32_t y = 0; y < 480; ++y)
+                for (int32_t x = 0; x < 640; ++x) {
+                    const int32_t ox = fullscreen ? 240 + (x * 9 + 4) / 4 : g.X + x;
+                    const int32_t oy = fullscreen ? (y * 9 + 4) / 4 : g.Y + y;
+                    if (ox >= w || oy >= h || px[static_cast<size_t>(oy * w + ox)] != want(x, y)) {
+                        differs = "picture pixel " + std::to_string(x) + "," + std::to_string(y) +
+                                  " differs";
+                        return false;
+                    }
+                }
+            return true;
+        },
+        kSettle);
+    EXPECT_TRUE(same) << differs << " (" << FSeen << "); " << ErrorOutput();
+    ASSERT_TRUE(FSway.Type({"-k", "Escape"}));
+    EXPECT_EQ(WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, GamePictureOnWaylandTest,
+                         testing::Combine(testing::Values("surface", "gpu"),
+                                          testing::Values(false, true)));
 
 } // namespace
 
