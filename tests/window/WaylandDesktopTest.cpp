@@ -30,14 +30,6 @@
 
 extern char** environ;
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMO_LEAK_CHECKED 1
-#endif
-#endif
-
 #if defined(LUMO_LEAK_CHECKED)
 // Every path on Wayland runs on Mesa's OpenGL, whose allocations the leak checker cannot follow
 // once SDL has unloaded it (WindowDisplayTest.cpp). Leaks are checked by the X11 suites.

@@ -24,14 +24,6 @@
 #include "tests/window/X11Client.h"
 #include "tests/window/XvfbServer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LUMO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUMO_LEAK_CHECKED 1
-#endif
-#endif
-
 namespace lumo {
 
 #if defined(LUMO_LEAK_CHECKED)

@@ -10,6 +10,16 @@
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/WindowDisplay.h"
 
+// LUMO_LEAK_CHECKED: built with the leak checker (AddressSanitizer, under GCC or clang), which a
+// suite may have to tell about what the system's libraries keep.
+#if defined(__SANITIZE_ADDRESS__)
+#define LUMO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMO_LEAK_CHECKED 1
+#endif
+#endif
+
 namespace lumo {
 
 namespace windowtest {
