@@ -33,6 +33,17 @@
     mark('script')();
     const status = document.getElementById('status');
 
+    // Opened from the disk, a browser refuses the page its own files: say what to do instead of
+    // showing the refusal.
+    if (window.location.protocol === 'file:') {
+        state.notServed = true;
+        status.hidden = false;
+        status.textContent = 'This page must be served by a web server, not opened as a file. ' +
+            'In its folder run: python3 -m http.server --bind 127.0.0.1 8000 ' +
+            '- then open http://127.0.0.1:8000/';
+        return;
+    }
+
     const compiled = fetch(program + '.wasm', { credentials: 'same-origin' }).then(response => {
         if (!response.ok)
             throw new Error(program + '.wasm: HTTP ' + response.status);

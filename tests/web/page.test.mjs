@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import { browserName, launch, newPage, pageDir, runNative, serve } from './browser.mjs';
 
@@ -231,6 +232,35 @@ test('F8 offers the picture as a PNG download named as the native screenshots ar
     // The key itself is the screenshot's: the game goes on.
     const count = await page.evaluate(() => window.lumojump.frames);
     await page.waitForFunction(n => window.lumojump.frames > n + 5, {}, count);
+    await page.close();
+});
+
+test('opened as a file, the page says that it must be served, and how', async () => {
+    const page = await newPage(browser);
+    await page.goto(pathToFileURL(join(pageDir, 'index.html')).href);
+    await page.waitForFunction(() => window.lumojump && window.lumojump.notServed === true);
+    const text = await page.$eval('#status', status => status.hidden ? '' : status.textContent);
+    assert.match(text, /must be served by a web server/);
+    assert.match(text, /python3 -m http\.server --bind 127\.0\.0\.1 8000/);
+    assert.doesNotMatch(text, /could not be loaded|Failed to fetch/);
+    await page.close();
+});
+
+test('the Full screen button is a finger\'s target on a phone', async () => {
+    const page = await newPage(browser);
+    // A phone's screen; touch emulation where the browser's driver has it.
+    try {
+        await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+    } catch {
+        await page.setViewport({ width: 390, height: 844 });
+    }
+    await page.goto(`${url}index.html`);
+    await page.waitForFunction(() => window.lumojump.frames > 0);
+    const [width, height] = await page.$eval('#fullscreen', button => {
+        const box = button.getBoundingClientRect();
+        return [box.width, box.height];
+    });
+    assert.ok(width >= 44 && height >= 44, `${width}x${height} CSS pixels`);
     await page.close();
 });
 
