@@ -34,6 +34,21 @@ EM_JS(int, LumoPageOpen, (), {
     const button = document.getElementById('fullscreen');
     if (button)
         button.onclick = Module.lumoToggleFullscreen;
+    // The note, over the canvas's latest picture while its time lasts (made once: every picture
+    // calls it).
+    Module.lumoDrawNote = function() {
+        const note = Module.lumoNote;
+        const page = Module.lumoCanvas;
+        if (!note || !page)
+            return;
+        if (performance.now() >= note.until) {
+            Module.lumoNote = null;
+            return;
+        }
+        // 12 picture pixels above the bottom, as the window lays its notes.
+        page.context.putImageData(note.image, Math.floor((page.width - note.image.width) / 2),
+                                  page.height - 12 - note.image.height);
+    };
     return 1;
 });
 
@@ -104,8 +119,7 @@ EM_JS(void, LumoShowNote, (const uint32_t* pixels, int width, int height, int ms
         image.data[i * 4 + 3] = 255;
     }
     Module.lumoNote = {image : image, until : performance.now() + ms};
-    if (Module.lumoDrawNote)
-        Module.lumoDrawNote();
+    Module.lumoDrawNote();
     // For the page's tests: how many notes came, and the last one's size.
     const state = Module.pageState;
     if (state) {
@@ -132,18 +146,6 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     }
     page.image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
     page.context.putImageData(page.image, 0, 0);
-    Module.lumoDrawNote = function() {
-        const note = Module.lumoNote;
-        if (!note)
-            return;
-        if (performance.now() >= note.until) {
-            Module.lumoNote = null;
-            return;
-        }
-        // 12 picture pixels above the bottom, as the window lays its notes.
-        page.context.putImageData(note.image, Math.floor((width - note.image.width) / 2),
-                                  height - 12 - note.image.height);
-    };
     Module.lumoDrawNote();
     const state = Module.pageState;
     if (state) {
