@@ -354,8 +354,8 @@ void TBrowserDisplay::Visibility(bool hidden) {
 }
 
 bool TBrowserDisplay::PeekMessage(TMsg& msg) {
-    if (FScreenshotWanted) {
-        FScreenshotWanted = false;
+    while (FScreenshotsWanted > 0) {
+        --FScreenshotsWanted;
         RequestScreenshot();
     }
     if (FCount > 0) {

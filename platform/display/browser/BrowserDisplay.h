@@ -42,7 +42,7 @@ public:
 
     // Called from the page's event handlers (public for them, not for the program).
     bool Key(bool down, uint32_t vk, LPARAM mods);
-    void WantScreenshot() { FScreenshotWanted = true; }
+    void WantScreenshot() { ++FScreenshotsWanted; }
     void Tap();
     void Visibility(bool hidden);
     bool DialogOpen() const { return FDialogOpen; }
@@ -70,7 +70,8 @@ private:
     size_t FCount = 0;
     bool FPaintPending = false;
     bool FDialogOpen = false;
-    bool FScreenshotWanted = false;
+    // Presses since the last message read: each one is a screenshot, as natively.
+    uint32_t FScreenshotsWanted = 0;
 
     uint32_t FEpoch = 0;
     bool FAvailable = true;
