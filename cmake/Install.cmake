@@ -41,8 +41,8 @@ configure_file(${PROJECT_SOURCE_DIR}/dist/lumojump.metainfo.xml.in
     ${LUMO_DIST_DIR}/${LUMO_APP_ID}.metainfo.xml @ONLY)
 
 # The man page is made from --help and --version by help2man, so the options are written once;
-# it is installed compressed, as Debian's policy asks. cmake/man-help.sh gives the parts after the
-# files their own headings.
+# it is installed compressed, as Debian's policy asks. cmake/game/man-help.sh gives the parts
+# after the files their own headings.
 find_program(LUMO_HELP2MAN help2man)
 find_program(LUMO_GZIP gzip)
 set(LUMO_MAN_PAGE ${LUMO_DIST_DIR}/lumojump.6)
@@ -52,9 +52,9 @@ if(LUMO_HELP2MAN AND LUMO_GZIP)
         COMMAND ${LUMO_HELP2MAN} --no-info --section=6 --no-discard-stderr
             "--name=jump up seven sliding platforms"
             --output=${LUMO_MAN_PAGE}
-            "sh '${PROJECT_SOURCE_DIR}/cmake/man-help.sh' '$<TARGET_FILE:lumojump>'"
+            "sh '${PROJECT_SOURCE_DIR}/cmake/game/man-help.sh' '$<TARGET_FILE:lumojump>'"
         COMMAND ${LUMO_GZIP} -9nf -k ${LUMO_MAN_PAGE}
-        DEPENDS lumojump ${PROJECT_SOURCE_DIR}/cmake/man-help.sh
+        DEPENDS lumojump ${PROJECT_SOURCE_DIR}/cmake/game/man-help.sh
         COMMENT "Writing the man page lumojump.6 from --help"
         VERBATIM)
     add_custom_target(lumo_man ALL DEPENDS ${LUMO_MAN_PAGE}.gz)

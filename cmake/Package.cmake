@@ -23,6 +23,11 @@ foreach(target IN LISTS LUMO_PACKAGE_LIBRARIES)
 endforeach()
 install(TARGETS ${LUMO_PACKAGE_LIBRARIES} EXPORT LumojumpTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
+# The build tools lumo_add_game runs (Lumojump::icons), under libexec: no command of the user's.
+set_target_properties(lumo_icons PROPERTIES EXPORT_NAME icons)
+add_executable(Lumojump::icons ALIAS lumo_icons)
+install(TARGETS lumo_icons EXPORT LumojumpTargets
+    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumojump COMPONENT Development)
 
 # The headers a game includes: the form it derives from and its sprites, the published handlers'
 # class information, the application, the fields a form adds to the trace, the run-time helpers
@@ -107,3 +112,6 @@ install(FILES ${CMAKE_BINARY_DIR}/package/LumojumpConfig.cmake
     ${CMAKE_BINARY_DIR}/package/LumojumpConfigVersion.cmake
     ${PROJECT_SOURCE_DIR}/cmake/FormDefinitions.cmake
     DESTINATION ${LUMO_PACKAGE_DIR} COMPONENT Development)
+# lumo_add_game and what it makes a game's files from.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/cmake/game/ DESTINATION ${LUMO_PACKAGE_DIR}/game
+    COMPONENT Development)

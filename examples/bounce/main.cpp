@@ -11,9 +11,12 @@ using namespace lumo;
 
 int main(int argc, char** argv) {
     TProgram program;
-    program.Facts.Name = program.Facts.AppId = program.Facts.DataFolderName = "bounce";
-    program.Facts.Title = "Bounce";
-    program.Facts.VersionText = std::string("bounce ") + FrameHostVersion();
+    // Who it is, as its CMake call (lumo_add_game) says.
+    program.Facts.Name = program.Facts.DataFolderName = LUMO_GAME_NAME;
+    program.Facts.AppId = LUMO_GAME_APP_ID;
+    program.Facts.Title = LUMO_GAME_TITLE;
+    program.Facts.VersionText =
+        std::string(LUMO_GAME_NAME " " LUMO_GAME_VERSION ", frame host ") + FrameHostVersion();
     program.Facts.PadKeys[static_cast<size_t>(TPadButton::South)] = VK_SPACE;
     program.Facts.PadKeys[static_cast<size_t>(TPadButton::Back)] = VK_ESCAPE;
     program.Facts.TapKey = VK_SPACE;

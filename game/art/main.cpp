@@ -15,6 +15,7 @@
 #include "game/art/Inks.h"
 #include "game/art/Sheets.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/image/IconFile.h"
 #include "platform/image/PngWriter.h"
 
 using namespace lumo;
@@ -40,39 +41,6 @@ art::IndexedImage ScaledIcon(const art::IndexedImage& icon, int size) {
     return out;
 }
 
-// The Windows icon file of the desktop icons: a directory of kIconSizes entries, each image the
-// PNG itself (what Windows reads at every size since Vista), for the executable's resource.
-std::vector<uint8_t> IconFile(const std::vector<std::vector<uint8_t>>& pngs) {
-    std::vector<uint8_t> out;
-    auto u16 = [&out](uint32_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    auto u32 = [&u16](uint32_t v) {
-        u16(v & 0xFFFFu);
-        u16(v >> 16);
-    };
-    u16(0);                                  // reserved
-    u16(1);                                  // an icon, not a cursor
-    u16(static_cast<uint32_t>(pngs.size())); // images
-    uint32_t offset = static_cast<uint32_t>(6 + 16 * pngs.size());
-    for (size_t i = 0; i < pngs.size(); ++i) {
-        const uint32_t size = static_cast<uint32_t>(kIconSizes[i]);
-        out.push_back(static_cast<uint8_t>(size & 0xFF)); // 256 is written as 0
-        out.push_back(static_cast<uint8_t>(size & 0xFF));
-        out.push_back(0); // colours: 0, the image says
-        out.push_back(0); // reserved
-        u16(1);           // planes
-        u16(32);          // bits a pixel as Windows shows it (the PNG is indexed with alpha)
-        u32(static_cast<uint32_t>(pngs[i].size()));
-        u32(offset);
-        offset += static_cast<uint32_t>(pngs[i].size());
-    }
-    for (const std::vector<uint8_t>& png : pngs)
-        out.insert(out.end(), png.begin(), png.end());
-    return out;
-}
-
 void WriteIcons(const std::filesystem::path& folder, const art::IndexedImage& icon,
                 const art::ColorTable& colors) {
     std::error_code ec;
@@ -80,7 +48,7 @@ void WriteIcons(const std::filesystem::path& folder, const art::IndexedImage& ic
     PALETTEENTRY palette[256];
     for (size_t i = 0; i < 256; ++i)
         palette[i] = PALETTEENTRY{colors[i].r, colors[i].g, colors[i].b, 0};
-    std::vector<std::vector<uint8_t>> pngs;
+    std::vector<TIconImage> images;
     for (int size : kIconSizes) {
         const art::IndexedImage scaled = ScaledIcon(icon, size);
         TIndexedPicture picture;
@@ -90,11 +58,11 @@ void WriteIcons(const std::filesystem::path& folder, const art::IndexedImage& ic
         picture.Pitch = static_cast<size_t>(size);
         picture.Palette = palette;
         picture.TransparentIndex = art::kKey;
-        pngs.push_back(EncodeIndexedPng(picture));
+        images.push_back(TIconImage{size, EncodeIndexedPng(picture)});
         art::WriteFileReplacing(folder / ("lumojump-" + std::to_string(size) + ".png"),
-                                pngs.back());
+                                images.back().Png);
     }
-    art::WriteFileReplacing(folder / "lumojump.ico", IconFile(pngs));
+    art::WriteFileReplacing(folder / "lumojump.ico", EncodeIconFile(images));
 }
 
 } // namespace
