@@ -8,6 +8,8 @@
 #                             (default io.github.NAME.NAME)
 #     [VERSION x.y.z]         default the project's version
 #     [SUMMARY text]          one line on what it is (menu, metainfo, man page, package)
+#     [DESCRIPTION text]      a paragraph for the metainfo and the package (default from SUMMARY)
+#     [RELEASE_DATE YYYY-MM-DD]  the version's date, for the metainfo's release list
 #     [ICON file.bmp]         its icon, a square bitmap of at most 8 bits a pixel, index 1
 #                             transparent (the window's icon; the desktop's, the page's and the
 #                             .exe's are made from it)
@@ -35,7 +37,7 @@ set(LUMO_GAME_MODULE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(lumo_add_game name)
     cmake_parse_arguments(ARG ""
-        "TITLE;APP_ID;VERSION;SUMMARY;ICON;FONT;OUTPUT_DIRECTORY;PAGE_DIRECTORY;COMPONENT;MAINTAINER"
+        "TITLE;APP_ID;VERSION;SUMMARY;DESCRIPTION;RELEASE_DATE;ICON;FONT;OUTPUT_DIRECTORY;PAGE_DIRECTORY;COMPONENT;MAINTAINER"
         "SOURCES;FORMS;DATA;DEPENDS" ${ARGN})
     if(ARG_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "lumo_add_game(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
@@ -77,6 +79,16 @@ function(lumo_add_game name)
     if(NOT ARG_COMPONENT)
         set(ARG_COMPONENT ${name})
     endif()
+    if(ARG_RELEASE_DATE AND NOT ARG_RELEASE_DATE MATCHES "^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]$")
+        message(FATAL_ERROR "lumo_add_game(${name}): RELEASE_DATE is YYYY-MM-DD, not "
+            "\"${ARG_RELEASE_DATE}\"")
+    endif()
+    foreach(text IN ITEMS "${ARG_TITLE}" "${ARG_SUMMARY}" "${ARG_DESCRIPTION}")
+        if(text MATCHES "[\"\\\\<>&\n]")
+            message(FATAL_ERROR "lumo_add_game(${name}): \"${text}\": no quotes, backslashes, "
+                "<, > or & (it is written into C++, XML and desktop files)")
+        endif()
+    endforeach()
     if(NOT ARG_MAINTAINER)
         set(ARG_MAINTAINER "${ARG_TITLE} developers <${name}@localhost>")
     endif()
@@ -84,12 +96,6 @@ function(lumo_add_game name)
         message(FATAL_ERROR "lumo_add_game(${name}): MAINTAINER is \"Name <address>\", not "
             "\"${ARG_MAINTAINER}\"")
     endif()
-    foreach(text IN ITEMS "${ARG_TITLE}" "${ARG_SUMMARY}")
-        if(text MATCHES "[\"\\\\<>&\n]")
-            message(FATAL_ERROR "lumo_add_game(${name}): \"${text}\": no quotes, backslashes, "
-                "<, > or & (it is written into C++, XML and desktop files)")
-        endif()
-    endforeach()
     set(data_files "")
     foreach(file IN LISTS ARG_DATA)
         get_filename_component(file "${file}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})

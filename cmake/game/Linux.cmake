@@ -25,6 +25,22 @@ function(lumo_game_linux name)
     set(LUMO_GAME_APP_ID ${ARG_APP_ID})
     set(LUMO_GAME_SUMMARY ${ARG_SUMMARY})
     set(LUMO_GAME_VERSION ${ARG_VERSION})
+    # Menus and software centres show the summary as a line of its own: capitalised.
+    string(SUBSTRING "${ARG_SUMMARY}" 0 1 first)
+    string(SUBSTRING "${ARG_SUMMARY}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(LUMO_GAME_SUMMARY_LINE "${first}${rest}")
+    set(LUMO_GAME_DESCRIPTION "${ARG_DESCRIPTION}")
+    if(NOT LUMO_GAME_DESCRIPTION)
+        set(LUMO_GAME_DESCRIPTION "${ARG_TITLE}: ${ARG_SUMMARY}.")
+    endif()
+    # A release is listed only with its date, which the metainfo requires.
+    set(LUMO_GAME_RELEASES "")
+    if(ARG_RELEASE_DATE)
+        string(CONCAT LUMO_GAME_RELEASES "  <releases>\n"
+            "    <release version=\"${ARG_VERSION}\" date=\"${ARG_RELEASE_DATE}\"/>\n"
+            "  </releases>\n")
+    endif()
     set(LUMO_GAME_ICON_LINE "")
     if(ARG_ICON)
         set(LUMO_GAME_ICON_LINE "Icon=${ARG_APP_ID}")
@@ -90,5 +106,11 @@ function(lumo_game_linux name)
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         COMMENT "Packing ${name} as a Debian package"
         VERBATIM)
-    add_dependencies(${name}_deb ${name})
+    # cpack installs the component: everything it holds is built first.
+    add_dependencies(${name}_deb ${name} ${name}_data)
+    foreach(part IN ITEMS icons man)
+        if(TARGET ${name}_${part})
+            add_dependencies(${name}_deb ${name}_${part})
+        endif()
+    endforeach()
 endfunction()
