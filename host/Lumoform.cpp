@@ -3,6 +3,7 @@
 #include "Lumoform.dfm.h"
 #include "ddraw/BitmapSurface.h"
 #include "ddraw/Palette.h"
+#include "host/LastFrame.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SystemServices.h"

@@ -17,13 +17,8 @@ namespace lumo {
 
 class TLumoform;
 class TTraceFields;
-
-/// What the last frame did with each sprite, in list order: for traces and tests.
-struct TSpriteDrawRecord {
-    bool Visible = false; ///< the sprite was visible, so its cell was picked
-    bool Drawn = false;   ///< its blit onto the back buffer succeeded
-    uint32_t Cell = 0;    ///< the cell GetFrameNumber picked
-};
+// What the last frame drew of each sprite (host/LastFrame.h): the trace writes it.
+struct TSpriteDrawRecord;
 
 /// Told when a frame has ended its motion pass (a frame that an exception cut short tells
 /// nothing).
@@ -71,7 +66,7 @@ public:
     /// The executable's folder followed by the image file's name, computed at each use.
     std::string ImagePath();
 
-    /// Read access for subclasses' users, traces and tests.
+    /// Read access for subclasses and their users.
     IDirectDraw* DirectDraw() const { return FDirectDraw; }
     /// The visible surface, front of the flipping chain; null before FormShow.
     IDirectDrawSurface* Primary() const { return FPrimary; }
@@ -110,11 +105,6 @@ public:
     /// Sets the image's file name; takes effect at the next load.
     void SetImageFile(std::string Value) { FImageFile = std::move(Value); }
 
-    /// The last completed frame: its tick count, elapsed time and what it drew of each sprite.
-    uint32_t FrameTicks() const { return FLastTicks; }
-    int32_t FrameElapsed() const { return FFrameElapsed; } ///< the milliseconds it moved by
-    /// One record per registered sprite, in list order.
-    const std::vector<TSpriteDrawRecord>& DrawRecords() const { return FDrawRecords; }
     /// The one observer told of every frame; null for none.
     void SetFrameObserver(IFrameObserver* Observer) { FFrameObserver = Observer; }
     /// A subclass's own fields at the end of a frame's trace line (the base form has none).
@@ -178,10 +168,15 @@ protected:
     ///@}
 
 private:
+    // The trace and the project's checks read what the last frame did (host/LastFrame.h, not
+    // installed).
+    friend struct TLastFrame;
+
     /// FormDestroy's work, also done by the destructor when FormDestroy never ran.
     void ReleaseAll();
 
-    /// Diagnostics of the last frame; sized when sprites register, so a frame never allocates.
+    /// What the last frame drew of each sprite; sized when sprites register, so a frame never
+    /// allocates.
     std::vector<TSpriteDrawRecord> FDrawRecords;
     int32_t FFrameElapsed = 0;
     IFrameObserver* FFrameObserver = nullptr;

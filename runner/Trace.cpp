@@ -2,7 +2,9 @@
 
 #include <cerrno>
 
+#include "host/LastFrame.h"
 #include "host/TraceFields.h"
+#include "sprite/DDSpriteRaw.h"
 
 namespace lumo {
 
@@ -16,12 +18,12 @@ void TFrameTrace::FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string&
     Line += "{\"frame\":";
     AppendNumber(Line, FrameNumber);
     Line += ",\"ticks\":";
-    AppendNumber(Line, Form.FrameTicks());
+    AppendNumber(Line, Form.LastTicks());
     Line += ",\"elapsed\":";
-    AppendNumber(Line, Form.FrameElapsed());
+    AppendNumber(Line, TLastFrame::Elapsed(Form));
     Line += ",\"sprites\":[";
     TList<TDDSprite>* sprites = Form.Sprites();
-    const auto& records = Form.DrawRecords();
+    const auto& records = TLastFrame::DrawRecords(Form);
     const int count = sprites != nullptr ? sprites->Count() : 0;
     for (int i = 0; i < count; ++i) {
         TDDSprite* s = sprites->Items(i);
@@ -35,13 +37,13 @@ void TFrameTrace::FormatLine(TLumoform& Form, uint64_t FrameNumber, std::string&
         Line += ",\"y\":";
         AppendNumber(Line, s->GetY());
         Line += ",\"fx\":";
-        AppendNumber(Line, s->RawX());
+        AppendNumber(Line, TDDSpriteRaw::X(*s));
         Line += ",\"fy\":";
-        AppendNumber(Line, s->RawY());
+        AppendNumber(Line, TDDSpriteRaw::Y(*s));
         Line += ",\"vx\":";
-        AppendNumber(Line, s->RawVelocityX());
+        AppendNumber(Line, TDDSpriteRaw::VelocityX(*s));
         Line += ",\"vy\":";
-        AppendNumber(Line, s->RawVelocityY());
+        AppendNumber(Line, TDDSpriteRaw::VelocityY(*s));
         Line += ",\"cell\":";
         if (record.Visible)
             AppendNumber(Line, record.Cell);

@@ -143,19 +143,11 @@ public:
     /// Binds OnCheckLimits.
     void SetOnCheckLimits(TCheckLimitsEvent e) { FOnCheckLimits = e; }
 
-    ///@{
-    /// The raw 16.16 values, for traces and tests.
-    int32_t RawX() const { return FX; }
-    int32_t RawY() const { return FY; }
-    void SetRawX(int32_t v) { FX = v; }
-    void SetRawY(int32_t v) { FY = v; }
-    int32_t RawVelocityX() const { return FVelocityX; }
-    int32_t RawVelocityY() const { return FVelocityY; }
-    int32_t RawAccelerationX() const { return FAccelerationX; }
-    int32_t RawAccelerationY() const { return FAccelerationY; }
-    ///@}
-
 private:
+    // The trace writes the 16.16 values as they are, and the project's checks read and set them
+    // (DDSpriteRaw.h, not installed).
+    friend struct TDDSpriteRaw;
+
     /// Declaration order of the state. Everything starts at zero, as in a fresh object; the
     /// constructor then sets the defaults.
     bool FVisible = false;

@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "game/Form1.h"
-#include "platform/display/headless/HeadlessDisplay.h"
+#include "host/LastFrame.h"
+#include "platform/display/headless/HeadlessDisplayTesting.h"
 #include "platform/forms/Application.h"
 
 using namespace lumo;
@@ -40,7 +41,7 @@ struct TGame {
         Form1->Show();
         if (!Form1->Active()) {
             std::fprintf(stderr, "the game could not take the display (%s)\n",
-                         Display.LastError().c_str());
+                         THeadlessDisplayProbe::LastError(Display).c_str());
             std::exit(1);
         }
     }
@@ -59,7 +60,7 @@ TGame& Game() {
 
 int DrawnSprites() {
     int n = 0;
-    for (const TSpriteDrawRecord& r : Form1->DrawRecords())
+    for (const TSpriteDrawRecord& r : TLastFrame::DrawRecords(*Form1))
         n += r.Drawn ? 1 : 0;
     return n;
 }

@@ -11,7 +11,7 @@
 
 #include "bench/present/BenchPicture.h"
 #include "bench/support/RatioReporter.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 
 using namespace lumo;
 
@@ -83,11 +83,11 @@ bool RunOn(const char* label, const TWindowOptions& options) {
         }
         display->Present(pic.Pixels.data(), pic.W, pic.W, pic.H, pic.Palette, true);
     }
-    display->ReadOutput(out, w, h);
+    TWindowDisplayProbe::ReadOutput(*display, out, w, h);
     gOutputBytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     std::printf("== %s: output %dx%d, path %s (%s)\n", label, w, h,
-                display->Path() == TPresentPath::Gpu ? "gpu" : "surface",
-                display->PathReason().c_str());
+                TWindowDisplayProbe::Path(*display) == TPresentPath::Gpu ? "gpu" : "surface",
+                TWindowDisplayProbe::PathReason(*display).c_str());
     std::fflush(stdout);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include "bench/present/BenchPicture.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 
 using namespace lumo;
 
@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
     std::printf("path %s (%s), refresh %d Hz, %s, scale %d\n",
-                d->Path() == TPresentPath::Gpu ? "gpu" : "surface", d->PathReason().c_str(),
-                d->RefreshRate(), d->Fullscreen() ? "full screen" : "window", d->WindowScale());
+                TWindowDisplayProbe::Path(*d) == TPresentPath::Gpu ? "gpu" : "surface",
+                TWindowDisplayProbe::PathReason(*d).c_str(), TWindowDisplayProbe::RefreshRate(*d),
+                TWindowDisplayProbe::Fullscreen(*d) ? "full screen" : "window",
+                TWindowDisplayProbe::WindowScale(*d));
     std::printf("start-up: open %.1f ms, first frame presented %.1f ms after main\n",
                 ms(start, opened), ms(start, first));
 
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     std::printf("paced loop: %d frames in %.2f s = %.1f frames/s, CPU %.2f s = %.1f %% of one core "
                 "(%.2f ms per frame, picture drawing included)%s\n",
                 frames, wall, frames / wall, cpu, 100.0 * cpu / wall, 1000.0 * cpu / frames,
-                d->PacedByVsync() ? ", paced by vsync" : ", paced by the timer");
+                TWindowDisplayProbe::PacedByVsync(*d) ? ", paced by vsync"
+                                                      : ", paced by the timer");
     std::printf("peak RSS: %.1f MB\n", static_cast<double>(PeakRssKb()) / 1024.0);
     return 0;
 }

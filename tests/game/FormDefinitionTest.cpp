@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 
+#include "sprite/DDSpriteRaw.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace lumo {
@@ -85,9 +86,9 @@ TEST_F(GameTest, DefinitionCreatesTheEightSpritesInOrderWithTheirStoredValues) {
         EXPECT_EQ(s->Limits.Bottom, 480);
     }
     // The exact stored values, beyond their text.
-    EXPECT_EQ(Form->DDSprite1->RawAccelerationY(), 2 * 65536);
-    EXPECT_EQ(Form->DDSprite1->RawX(), 300 * 65536);
-    EXPECT_EQ(Form->DDSprite1->RawY(), 355 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Form->DDSprite1), 2 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::X(*Form->DDSprite1), 300 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::Y(*Form->DDSprite1), 355 * 65536);
     EXPECT_EQ(Form->DDSprite1->OnCheckLimits(),
               TCheckLimitsEvent::Bind<&TForm1::DDSprite1CheckLimits>(static_cast<TForm1*>(Form)));
     for (int i = 1; i < 8; ++i)

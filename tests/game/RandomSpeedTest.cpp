@@ -1,6 +1,7 @@
 // The platforms' speeds: the run-time generator from seed 0 and the draw-to-speed rule.
 #include "platform/rtl/Random.h"
 #include "sprite/DDSprite.h"
+#include "sprite/DDSpriteRaw.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace lumo {
@@ -37,16 +38,17 @@ TEST_F(GameTest, FirstGameGivesThePlatformsTheSixDrawsInListOrder) {
         SCOPED_TRACE(testing::Message() << "platform " << i);
         EXPECT_EQ(Platform(i)->GetX(), 300);
         EXPECT_EQ(Platform(i)->GetY(), 60 * i - 5);
-        EXPECT_EQ(Platform(i)->RawVelocityX(), ToFixed(static_cast<double>(speeds[i - 1])));
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(*Platform(i)),
+                  ToFixed(static_cast<double>(speeds[i - 1])));
     }
     // The seed after six steps of seed * 134775813 + 1 from 0; a seventh would be 0x5195C04Bu.
     EXPECT_EQ(RandSeed, 0xABF18B42u) << "six draws, no more";
 
     EXPECT_EQ(Player()->GetX(), 300);
     EXPECT_EQ(Player()->GetY(), 355);
-    EXPECT_EQ(Player()->RawAccelerationY(), 65536) << "NewGame falls with 1.0, not 2.0";
-    EXPECT_EQ(Player()->RawVelocityX(), 0);
-    EXPECT_EQ(Player()->RawVelocityY(), 0);
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), 65536) << "NewGame falls with 1.0, not 2.0";
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), 0);
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), 0);
     EXPECT_EQ(Form->Score(), 0);
     EXPECT_EQ(Form->HighScore(), 0);
     EXPECT_EQ(Form->LastPlatform(), 7);

@@ -2,7 +2,9 @@
 #include <array>
 #include <vector>
 
+#include "host/LastFrame.h"
 #include "platform/rtl/Random.h"
+#include "sprite/DDSpriteRaw.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace lumo {
@@ -41,10 +43,10 @@ protected:
         TSnapshot s{};
         for (size_t i = 0; i < 8; ++i) {
             TDDSprite* sprite = Form->Sprites()->Items(static_cast<int>(i));
-            s.Motion[4 * i] = sprite->RawX();
-            s.Motion[4 * i + 1] = sprite->RawY();
-            s.Motion[4 * i + 2] = sprite->RawVelocityX();
-            s.Motion[4 * i + 3] = sprite->RawVelocityY();
+            s.Motion[4 * i] = TDDSpriteRaw::X(*sprite);
+            s.Motion[4 * i + 1] = TDDSpriteRaw::Y(*sprite);
+            s.Motion[4 * i + 2] = TDDSpriteRaw::VelocityX(*sprite);
+            s.Motion[4 * i + 3] = TDDSpriteRaw::VelocityY(*sprite);
         }
         s.Score = Form->Score();
         s.High = Form->HighScore();
@@ -53,7 +55,7 @@ protected:
         s.StatsY = Form->StatsY();
         s.AnimStart = Player()->AnimationStart();
         s.AnimStop = Player()->AnimationStop();
-        s.Ay = Player()->RawAccelerationY();
+        s.Ay = TDDSpriteRaw::AccelerationY(*Player());
         return s;
     }
 
@@ -79,9 +81,9 @@ TEST_F(RulesTest, FirstGameFallsOntoTheBottomPlatformAndScoresOne) {
     EXPECT_EQ(Form->StandingOn(), 7);
     EXPECT_EQ(Player()->GetX(), 300);
     EXPECT_EQ(Player()->GetY(), 383);
-    EXPECT_EQ(Player()->RawY(), 383 * 65536);
-    EXPECT_EQ(Player()->RawVelocityY(), 0);
-    EXPECT_EQ(Player()->RawAccelerationY(), 0);
+    EXPECT_EQ(TDDSpriteRaw::Y(*Player()), 383 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), 0);
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), 0);
     EXPECT_EQ(Form->Score(), 1);
     EXPECT_EQ(Form->HighScore(), 0);
     EXPECT_EQ(Form->LastPlatform(), 6);
@@ -119,15 +121,15 @@ TEST_F(RulesTest, LandingWindowIsThirtyOnePixelsAcrossAndNineteenToThirtySevenAb
             EXPECT_EQ(Form->StandingOn(), 4);
             EXPECT_EQ(Player()->GetY(), py - 32);
             EXPECT_EQ(Player()->GetX(), px + c.Dx) << "a landing does not pull the player across";
-            EXPECT_EQ(Player()->RawVelocityX(), Platform(4)->RawVelocityX());
-            EXPECT_EQ(Player()->RawVelocityY(), 0);
-            EXPECT_EQ(Player()->RawAccelerationY(), 0);
+            EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), TDDSpriteRaw::VelocityX(*Platform(4)));
+            EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), 0);
+            EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), 0);
             EXPECT_EQ(Player()->AnimationStart(), 0u);
             EXPECT_EQ(Player()->AnimationStop(), 0u);
         } else {
             EXPECT_EQ(Form->StandingOn(), 0);
             EXPECT_EQ(Player()->GetY(), py + c.Dy);
-            EXPECT_EQ(Player()->RawAccelerationY(), Fix(2.0));
+            EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), Fix(2.0));
             EXPECT_EQ(Player()->AnimationStop(), 16u);
         }
     }
@@ -166,7 +168,7 @@ TEST_F(RulesTest, AMoveOverTheWholeWindowLandsAsOneIntoIt) {
         if (c.Lands) {
             EXPECT_EQ(Form->StandingOn(), 4);
             EXPECT_EQ(Player()->GetY(), py - 32);
-            EXPECT_EQ(Player()->RawVelocityY(), 0);
+            EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), 0);
         } else {
             EXPECT_EQ(Form->StandingOn(), 0);
             EXPECT_NE(Player()->GetY(), py - 32);
@@ -222,7 +224,7 @@ TEST_F(RulesTest, SideWallsTurnThePlayerInTheAirAndStopItStanding) {
         PlaceInAir(c.X, 300, c.Vx, -0.1);
         Rules();
         EXPECT_EQ(Player()->GetX(), c.ExpectX);
-        EXPECT_EQ(Player()->RawVelocityX(), ToFixed(c.ExpectVx));
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), ToFixed(c.ExpectVx));
         EXPECT_EQ(Player()->GetY(), 300);
     }
 
@@ -235,11 +237,11 @@ TEST_F(RulesTest, SideWallsTurnThePlayerInTheAirAndStopItStanding) {
         Player()->SetX(c.X);
         Rules();
         EXPECT_EQ(Player()->GetX(), c.ExpectX);
-        EXPECT_EQ(Player()->RawVelocityX(), 0);
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), 0);
         EXPECT_EQ(Form->StandingOn(), 3);
         Rules();
         EXPECT_EQ(Player()->GetX(), c.ExpectX);
-        EXPECT_EQ(Player()->RawVelocityX(), ToFixed(c.Vx));
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), ToFixed(c.Vx));
         EXPECT_EQ(Form->StandingOn(), 3) << "a standing player never falls off";
         EXPECT_EQ(Player()->GetY(), Platform(3)->GetY() - 32);
     }
@@ -250,10 +252,10 @@ TEST_F(RulesTest, RidingCopiesThePlatformsSpeedEveryCheck) {
     Platform(2)->SetVelocityX(0.1825);
     Player()->SetVelocityX(0);
     Rules();
-    EXPECT_EQ(Player()->RawVelocityX(), Platform(2)->RawVelocityX());
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), TDDSpriteRaw::VelocityX(*Platform(2)));
     Platform(2)->SetVelocityX(-0.2);
     Rules();
-    EXPECT_EQ(Player()->RawVelocityX(), ToFixed(-0.2));
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), ToFixed(-0.2));
 }
 
 TEST_F(RulesTest, ScrollAboveHeightHundredMovesTheFieldDownAndWrapsPastFourFifteen) {
@@ -274,7 +276,7 @@ TEST_F(RulesTest, ScrollAboveHeightHundredMovesTheFieldDownAndWrapsPastFourFifte
         std::array<int32_t, 7> speeds{};
         for (int i = 1; i <= 7; ++i) {
             Platform(i)->SetVelocityX(0.03 * i);
-            speeds[static_cast<size_t>(i - 1)] = Platform(i)->RawVelocityX();
+            speeds[static_cast<size_t>(i - 1)] = TDDSpriteRaw::VelocityX(*Platform(i));
         }
         PlaceInAir(300, c.PlayerY, 0, -0.5);
         // The draws the wrapped platforms must get, in ascending list order.
@@ -290,7 +292,7 @@ TEST_F(RulesTest, ScrollAboveHeightHundredMovesTheFieldDownAndWrapsPastFourFifte
         for (int i = 1; i <= 7; ++i) {
             SCOPED_TRACE(testing::Message() << "platform " << i);
             EXPECT_EQ(Platform(i)->GetY(), c.After[static_cast<size_t>(i - 1)]);
-            EXPECT_EQ(Platform(i)->RawVelocityX(), speeds[static_cast<size_t>(i - 1)]);
+            EXPECT_EQ(TDDSpriteRaw::VelocityX(*Platform(i)), speeds[static_cast<size_t>(i - 1)]);
         }
     }
     // Just under 100, shown as 100, is not above the line: the player keeps its fraction and the
@@ -299,10 +301,10 @@ TEST_F(RulesTest, ScrollAboveHeightHundredMovesTheFieldDownAndWrapsPastFourFifte
     SetPlatformYs(ys);
     PlaceInAir(300, 100, 0, -0.5);
     const int32_t justUnder = 100 * 65536 - 0x4000;
-    Player()->SetRawY(justUnder);
+    TDDSpriteRaw::SetY(*Player(), justUnder);
     ASSERT_EQ(Player()->GetY(), 100);
     Rules();
-    EXPECT_EQ(Player()->RawY(), justUnder);
+    EXPECT_EQ(TDDSpriteRaw::Y(*Player()), justUnder);
     for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(Platform(i)->GetY(), ys[static_cast<size_t>(i - 1)]) << "platform " << i;
 }
@@ -322,16 +324,16 @@ TEST_F(RulesTest, GameIsOverBelowFourEighty) {
     Player()->SetAccelerationY(1.0);
     Rules();
     EXPECT_EQ(Player()->GetY(), 480);
-    EXPECT_EQ(Player()->RawVelocityY(), ToFixed(0.3));
-    EXPECT_EQ(Player()->RawAccelerationY(), Fix(1.0));
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), ToFixed(0.3));
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), Fix(1.0));
     EXPECT_EQ(Form->StatsY(), 10);
 
     PlaceInAir(200, 481, 0.05, 0.3);
     Rules();
     EXPECT_EQ(Player()->GetY(), 481);
-    EXPECT_EQ(Player()->RawVelocityY(), 0);
-    EXPECT_EQ(Player()->RawAccelerationY(), 0);
-    EXPECT_EQ(Player()->RawVelocityX(), ToFixed(0.05)) << "the horizontal speed is kept";
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), 0);
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), 0);
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), ToFixed(0.05)) << "the horizontal speed is kept";
     EXPECT_EQ(Form->StatsY(), 220);
 
     PlaceInAir(200, 600, -0.05, 0.9);
@@ -346,7 +348,7 @@ TEST_F(RulesTest, DuringGameOverThePlayerKeepsDriftingAndTurnsAtTheWalls) {
     // The first frame moves by 0 ms, the other four by 16 ms at 1/16 px/ms.
     EXPECT_EQ(Player()->GetX(), 204);
     EXPECT_EQ(Player()->GetY(), 481);
-    EXPECT_EQ(Player()->RawVelocityX(), Fix(0.0625));
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), Fix(0.0625));
     EXPECT_EQ(Form->StatsY(), 220);
 
     struct TCase {
@@ -362,7 +364,7 @@ TEST_F(RulesTest, DuringGameOverThePlayerKeepsDriftingAndTurnsAtTheWalls) {
         Player()->SetVelocityX(c.Vx);
         Rules();
         EXPECT_EQ(Player()->GetX(), c.ExpectX);
-        EXPECT_EQ(Player()->RawVelocityX(), ToFixed(c.ExpectVx));
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), ToFixed(c.ExpectVx));
         EXPECT_EQ(Player()->GetY(), 481);
     }
 }
@@ -373,9 +375,9 @@ TEST_F(RulesTest, SpaceJumpsFromStandingWithHalfThePlatformsSpeed) {
     Player()->SetAccelerationY(0);
     Key(32);
     EXPECT_EQ(Form->StandingOn(), 0);
-    EXPECT_EQ(Player()->RawVelocityX(), ToFixed(-0.125));
-    EXPECT_EQ(Player()->RawVelocityY(), ToFixed(-0.75));
-    EXPECT_EQ(Player()->RawAccelerationY(), Fix(2.0));
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), ToFixed(-0.125));
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), ToFixed(-0.75));
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), Fix(2.0));
     EXPECT_EQ(Player()->AnimationStart(), 1u);
     EXPECT_EQ(Player()->AnimationStop(), 16u);
     EXPECT_EQ(Player()->GetY(), Platform(1)->GetY() - 32) << "the jump starts on the next move";
@@ -409,13 +411,13 @@ TEST_F(RulesTest, SpaceAfterGameOverStartsANewGame) {
     EXPECT_EQ(Form->StatsY(), 10);
     EXPECT_EQ(Player()->GetX(), 300);
     EXPECT_EQ(Player()->GetY(), 355);
-    EXPECT_EQ(Player()->RawVelocityX(), 0);
-    EXPECT_EQ(Player()->RawAccelerationY(), Fix(1.0));
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Player()), 0);
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), Fix(1.0));
     for (int i = 1; i <= 7; ++i) {
         EXPECT_EQ(Platform(i)->GetX(), 300);
         EXPECT_EQ(Platform(i)->GetY(), 60 * i - 5);
     }
-    EXPECT_EQ(Platform(1)->RawVelocityX(), ToFixed(-0.25)) << "six fresh draws";
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(*Platform(1)), ToFixed(-0.25)) << "six fresh draws";
 }
 
 TEST_F(RulesTest, SpaceReachesTheGameThroughTheMessageLoopAfterItsFrame) {
@@ -425,7 +427,7 @@ TEST_F(RulesTest, SpaceReachesTheGameThroughTheMessageLoopAfterItsFrame) {
     App->ProcessMessages();
     EXPECT_EQ(Form->LastTicks(), Display.Ticks) << "the message hook drew a frame";
     EXPECT_EQ(Form->StandingOn(), 0);
-    EXPECT_EQ(Player()->RawVelocityY(), ToFixed(-0.75));
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(*Player()), ToFixed(-0.75));
     EXPECT_EQ(Player()->GetY(), 383) << "the frame came before the key";
 }
 
@@ -439,7 +441,7 @@ TEST_F(RulesTest, GameEndedDuringAJumpKeepsTheJumpCellsIntoTheNextGame) {
     Key(32);
     EXPECT_EQ(Player()->AnimationStart(), 1u);
     EXPECT_EQ(Player()->AnimationStop(), 16u);
-    EXPECT_EQ(Player()->RawAccelerationY(), Fix(1.0)) << "not the definition's 2.0";
+    EXPECT_EQ(TDDSpriteRaw::AccelerationY(*Player()), Fix(1.0)) << "not the definition's 2.0";
 
     // It falls in on the jump cells and lands on the bottom platform as the first game did.
     int landedIn = 0;
@@ -448,7 +450,7 @@ TEST_F(RulesTest, GameEndedDuringAJumpKeepsTheJumpCellsIntoTheNextGame) {
         if (Form->StandingOn() != 0)
             landedIn = frame;
         else
-            EXPECT_GE(Form->DrawRecords()[0].Cell, 1u);
+            EXPECT_GE(TLastFrame::DrawRecords(*Form)[0].Cell, 1u);
     }
     EXPECT_EQ(landedIn, 15);
     EXPECT_EQ(Form->StandingOn(), 7);

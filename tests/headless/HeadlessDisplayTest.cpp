@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/headless/HeadlessDisplayTesting.h"
 #include "tests/support/ProgramFactsScope.h"
 
 namespace lumo {
@@ -55,9 +55,9 @@ TEST(HeadlessClock, StartsAt100000AndMovesOnlyAsTheScriptSays) {
     EXPECT_EQ(Drive(d),
               (Log{"idle@100016", "idle@100032", "idle@100037", "down 32@100037", "down 65@100044",
                    "up 65@100047", "paint@100047", "paint@100087", "end@100087"}));
-    EXPECT_EQ(d.IdleTurns(), 3u);
-    EXPECT_EQ(d.Messages(), 5u);
-    EXPECT_EQ(d.Waits(), 3u);
+    EXPECT_EQ(THeadlessDisplayProbe::IdleTurns(d), 3u);
+    EXPECT_EQ(THeadlessDisplayProbe::Messages(d), 5u);
+    EXPECT_EQ(THeadlessDisplayProbe::Waits(d), 3u);
 }
 
 TEST(HeadlessClock, ClockSetsAndWrapsAfter4294967295) {
@@ -72,8 +72,8 @@ TEST(HeadlessClock, WithoutAScriptEveryTurnIsIdleAndInputNeverEnds) {
     d.SetTicks(4294967290u);
     EXPECT_EQ(Drive(d, 2, false), (Log{"idle@10", "idle@26"}));
     EXPECT_FALSE(d.InputEnded());
-    EXPECT_EQ(d.IdleTurns(), 5u);
-    EXPECT_EQ(d.Messages(), 0u);
+    EXPECT_EQ(THeadlessDisplayProbe::IdleTurns(d), 5u);
+    EXPECT_EQ(THeadlessDisplayProbe::Messages(d), 0u);
 }
 
 // With its frame hooks off (a failed set-up) the loop would wait for a message that can never
@@ -94,7 +94,7 @@ TEST(HeadlessScript, InputEndsOnlyAfterTheLastIdleTurnHasBeenTaken) {
     EXPECT_FALSE(d.PeekMessage(m));
     EXPECT_TRUE(d.InputEnded());
     EXPECT_EQ(d.TickCount(), 100016u);
-    EXPECT_EQ(d.IdleTurns(), 1u);
+    EXPECT_EQ(THeadlessDisplayProbe::IdleTurns(d), 1u);
 
     THeadlessDisplay empty = Scripted("# nothing to do\n");
     EXPECT_FALSE(empty.InputEnded());
@@ -114,7 +114,8 @@ TEST(HeadlessScript, LoseAndRegainTakeEffectBeforeTheNextTurn) {
     TMsg m;
     while (!d.InputEnded()) {
         const bool message = d.PeekMessage(m);
-        seen.push_back({message, d.LossEpoch(), d.DisplayAvailable(), d.ScriptLine()});
+        seen.push_back(
+            {message, d.LossEpoch(), d.DisplayAvailable(), THeadlessDisplayProbe::ScriptLine(d)});
     }
     const std::vector<Seen> want = {
         {false, 0, true, 1}, {false, 1, false, 3}, {true, 2, false, 5}, {false, 2, true, 6}};
@@ -143,18 +144,18 @@ TEST(HeadlessDisplay, SetUpSucceedsUnlessAHookSaysOtherwise) {
     // Without a screen, pictures of any size are kept.
     EXPECT_TRUE(d.SetScreenSize(640, 480));
     EXPECT_TRUE(d.SetScreenSize(320, 200));
-    d.RefuseScreen(true);
+    THeadlessDisplayProbe::RefuseScreen(d, true);
     EXPECT_FALSE(d.TakeScreen(w, true));
     EXPECT_TRUE(d.SetScreenSize(640, 480));
-    d.RefuseScreenSize(true);
+    THeadlessDisplayProbe::RefuseScreenSize(d, true);
     EXPECT_FALSE(d.SetScreenSize(640, 480));
     d.EndExclusive();
     d.FlipToGDISurface();
     d.FlipToGDISurface();
     d.Beep();
-    EXPECT_EQ(d.EndExclusives(), 1u);
-    EXPECT_EQ(d.GdiFlips(), 2u);
-    EXPECT_EQ(d.Beeps(), 1u);
+    EXPECT_EQ(THeadlessDisplayProbe::EndExclusives(d), 1u);
+    EXPECT_EQ(THeadlessDisplayProbe::GdiFlips(d), 2u);
+    EXPECT_EQ(THeadlessDisplayProbe::Beeps(d), 1u);
     EXPECT_EQ(d.LossEpoch(), 0u);
     EXPECT_TRUE(d.DisplayAvailable());
 }
@@ -163,13 +164,13 @@ TEST(HeadlessDisplay, ErrorDialogWritesOneLineAndReturns) {
     const TProgramFactsScope facts(FactsNamed("mygame"));
     THeadlessDisplay d;
     std::ostringstream err;
-    d.SetErrorOutput(err);
+    THeadlessDisplayProbe::SetErrorOutput(d, err);
     d.ShowErrorDialog("Unable to load bitmap back2.bmp");
     d.ShowErrorDialog("Division by zero");
     EXPECT_EQ(err.str(), "mygame: error: Unable to load bitmap back2.bmp\n"
                          "mygame: error: Division by zero\n");
     EXPECT_EQ(d.ErrorDialogs(), 2u);
-    EXPECT_EQ(d.LastError(), "Division by zero");
+    EXPECT_EQ(THeadlessDisplayProbe::LastError(d), "Division by zero");
 }
 
 // A picture of 19 x 14 pixels (more than one eight-pixel step and a tail per row) in rows of 24
@@ -206,7 +207,7 @@ TEST_F(HeadlessPresent, EveryIndexGoesThroughThePalette) {
             const uint32_t want = (i << 16) | ((255 - i) << 8) | ((i * 7) & 0xff);
             ASSERT_EQ(f.At(x, y), want) << x << "," << y;
         }
-    EXPECT_EQ(d.Presents(), 1u);
+    EXPECT_EQ(THeadlessDisplayProbe::Presents(d), 1u);
 }
 
 TEST_F(HeadlessPresent, LaterFramesReuseTheBufferAndFollowPaletteChanges) {
@@ -221,7 +222,7 @@ TEST_F(HeadlessPresent, LaterFramesReuseTheBufferAndFollowPaletteChanges) {
     d.Present(Pixels.data(), Pitch, 5, 2, Palette, false);
     EXPECT_EQ(d.Frame().Width, 5);
     EXPECT_EQ(d.Frame().Pixels.size(), 10u);
-    EXPECT_EQ(d.Presents(), 3u);
+    EXPECT_EQ(THeadlessDisplayProbe::Presents(d), 3u);
 }
 
 TEST_F(HeadlessPresent, RefusesAPictureItCannotRead) {
@@ -237,7 +238,7 @@ TEST_F(HeadlessPresent, RefusesAPictureItCannotRead) {
         EInvalidOperation);
     EXPECT_THROW(d.Present(Pixels.data(), Pitch, W, kMaxPictureSide + 1, Palette, false),
                  EInvalidOperation);
-    EXPECT_EQ(d.Presents(), 0u);
+    EXPECT_EQ(THeadlessDisplayProbe::Presents(d), 0u);
     EXPECT_TRUE(d.Frame().Empty());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/LastFrame.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace lumo {
@@ -139,8 +140,8 @@ TEST_F(FrameLoopTest, ElapsedIsZeroFirstCappedAtFiftyAndWrapsWithTheTickCounter)
             else
                 Display.Ticks += s.Value;
             Turn(0);
-            EXPECT_EQ(s.Elapsed, form->FrameElapsed());
-            EXPECT_EQ(Display.Ticks, form->FrameTicks());
+            EXPECT_EQ(s.Elapsed, TLastFrame::Elapsed(*form));
+            EXPECT_EQ(Display.Ticks, form->LastTicks());
             EXPECT_EQ(Display.Ticks, form->LastTicks());
             EXPECT_EQ(static_cast<int32_t>(Display.Ticks), probe->AskedTicks);
             EXPECT_EQ(s.Elapsed, probe->AskedSince);
@@ -167,10 +168,10 @@ TEST_F(FrameLoopTest, AnInvisibleSpriteMovesButIsNeitherDrawnNorAskedForAFrame) 
     EXPECT_EQ(216, hidden->GetX()); // 0 ms, then 16 ms at a pixel per ms
     EXPECT_EQ(2, shown->FrameAsks);
     EXPECT_EQ(6u, ddfaults::Calls(TDDOp::BltFast)); // background, the shown sprite, overlay; twice
-    ASSERT_EQ(2u, form->DrawRecords().size());
-    EXPECT_FALSE(form->DrawRecords()[0].Visible);
-    EXPECT_FALSE(form->DrawRecords()[0].Drawn);
-    EXPECT_TRUE(form->DrawRecords()[1].Drawn);
+    ASSERT_EQ(2u, TLastFrame::DrawRecords(*form).size());
+    EXPECT_FALSE(TLastFrame::DrawRecords(*form)[0].Visible);
+    EXPECT_FALSE(TLastFrame::DrawRecords(*form)[0].Drawn);
+    EXPECT_TRUE(TLastFrame::DrawRecords(*form)[1].Drawn);
     EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{300, 100, DefaultCell(0)}}));
 }
 
@@ -204,11 +205,11 @@ TEST_F(FrameLoopTest, ASpriteWhoseCellIsNotWhollyOnScreenOrInTheImageIsSkippedAn
         probe->Frame = c.Frame;
         AddProbe(form, 300, 300); // after it in the list
         Turn();
-        ASSERT_EQ(2u, form->DrawRecords().size());
-        EXPECT_TRUE(form->DrawRecords()[0].Visible);
-        EXPECT_EQ(c.Drawn, form->DrawRecords()[0].Drawn);
-        EXPECT_EQ(c.Frame, form->DrawRecords()[0].Cell);
-        EXPECT_TRUE(form->DrawRecords()[1].Drawn);
+        ASSERT_EQ(2u, TLastFrame::DrawRecords(*form).size());
+        EXPECT_TRUE(TLastFrame::DrawRecords(*form)[0].Visible);
+        EXPECT_EQ(c.Drawn, TLastFrame::DrawRecords(*form)[0].Drawn);
+        EXPECT_EQ(c.Frame, TLastFrame::DrawRecords(*form)[0].Cell);
+        EXPECT_TRUE(TLastFrame::DrawRecords(*form)[1].Drawn);
         EXPECT_EQ(1, Display.Presents);
         EXPECT_TRUE(Display.Dialogs.empty());
         std::vector<TPlaced> placed;
@@ -257,8 +258,8 @@ TEST_F(FrameLoopTest, TheFrameNumberPicksTheCellOfTheGrid) {
         probe->SetW(c.Grid.W);
         probe->SetH(c.Grid.H);
         Turn();
-        EXPECT_TRUE(form->DrawRecords()[0].Drawn);
-        EXPECT_EQ(c.Frame, form->DrawRecords()[0].Cell);
+        EXPECT_TRUE(TLastFrame::DrawRecords(*form)[0].Drawn);
+        EXPECT_EQ(c.Frame, TLastFrame::DrawRecords(*form)[0].Cell);
         EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{123, 45, c.Source}}));
         App->DestroyComponents();
     }
@@ -279,10 +280,10 @@ TEST_F(FrameLoopTest, ASpriteWithoutCellsToARowIsAskedForItsFrameButNotDrawn) {
     EXPECT_EQ(2, lineless->Moves);
     EXPECT_EQ(26, lineless->GetY());
     EXPECT_EQ(6u, ddfaults::Calls(TDDOp::BltFast)); // background, the other sprite, overlay; twice
-    EXPECT_TRUE(form->DrawRecords()[0].Visible);
-    EXPECT_FALSE(form->DrawRecords()[0].Drawn);
-    EXPECT_EQ(5u, form->DrawRecords()[0].Cell);
-    EXPECT_TRUE(form->DrawRecords()[1].Drawn);
+    EXPECT_TRUE(TLastFrame::DrawRecords(*form)[0].Visible);
+    EXPECT_FALSE(TLastFrame::DrawRecords(*form)[0].Drawn);
+    EXPECT_EQ(5u, TLastFrame::DrawRecords(*form)[0].Cell);
+    EXPECT_TRUE(TLastFrame::DrawRecords(*form)[1].Drawn);
     EXPECT_TRUE(ReadSurface(form->Primary()) == ExpectedPicture({{300, 300, DefaultCell(0)}}));
 }
 
@@ -319,7 +320,7 @@ TEST_F(FrameLoopTest, AnExceptionInAnIdleFrameGoesToTheDialogAndTheLoopGoesOn) {
         EXPECT_EQ(1, Display.Beeps);
         EXPECT_TRUE(form->Active());
         EXPECT_EQ(lastTicks, form->LastTicks());
-        EXPECT_EQ(lastTicks, form->FrameTicks());
+        EXPECT_EQ(lastTicks, form->LastTicks());
         EXPECT_EQ(presents, Display.Presents); // the rest of the frame is skipped
         EXPECT_EQ(1, probe->Moves);
         EXPECT_EQ(1, frames.Frames);
@@ -329,7 +330,7 @@ TEST_F(FrameLoopTest, AnExceptionInAnIdleFrameGoesToTheDialogAndTheLoopGoesOn) {
         probe->ThrowInFrameNumber = false;
         Turn(30);
         EXPECT_EQ(2, frames.Frames);
-        EXPECT_EQ(50, form->FrameElapsed()); // measured from the last completed frame
+        EXPECT_EQ(50, TLastFrame::Elapsed(*form)); // measured from the last completed frame
         EXPECT_EQ(presents + 1, Display.Presents);
         form->SetFrameObserver(nullptr);
         App->DestroyComponents();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/LastFrame.h"
 #include "platform/graphics/Colors.h"
 #include "tests/host/HostTestSupport.h"
 
@@ -33,9 +34,9 @@ TEST_F(RegistryTest, TheListHoldsTheDefinitionsSpritesInTheirOrderAndNothingElse
     // The hidden third sprite is left out; the others show their cells at their places.
     EXPECT_TRUE(ReadSurface(form->Primary()) ==
                 ExpectedPicture({{10, 20, DefaultCell(0)}, {100, 20, DefaultCell(3)}}));
-    ASSERT_EQ(3u, form->DrawRecords().size());
-    EXPECT_EQ(3u, form->DrawRecords()[1].Cell);
-    EXPECT_FALSE(form->DrawRecords()[2].Visible);
+    ASSERT_EQ(3u, TLastFrame::DrawRecords(*form).size());
+    EXPECT_EQ(3u, TLastFrame::DrawRecords(*form)[1].Cell);
+    EXPECT_FALSE(TLastFrame::DrawRecords(*form)[2].Visible);
     EXPECT_EQ(1, form->SpriteB->FrameAsks);
 }
 
@@ -74,7 +75,7 @@ TEST_F(RegistryTest, ComponentsThatAreNotSpritesAreNeitherListedNorChanged) {
     form->InsertComponent(gadget);
     form->Notification(gadget, opInsert);
     EXPECT_TRUE(List(*form).empty());
-    EXPECT_TRUE(form->DrawRecords().empty());
+    EXPECT_TRUE(TLastFrame::DrawRecords(*form).empty());
 }
 
 TEST_F(RegistryTest, OnlyEmptyLimitsBecomeTheWholeScreen) {
@@ -99,7 +100,7 @@ TEST_F(RegistryTest, OnlyEmptyLimitsBecomeTheWholeScreen) {
         EXPECT_EQ(c.After, s->Limits);
     }
     EXPECT_EQ(want, List(*form));
-    EXPECT_EQ(want.size(), form->DrawRecords().size());
+    EXPECT_EQ(want.size(), TLastFrame::DrawRecords(*form).size());
 }
 
 TEST_F(RegistryTest, ASpriteFreedWhileTheFormLivesLeavesTheListAndFramesGoOn) {

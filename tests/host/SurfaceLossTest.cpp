@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/LastFrame.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace lumo {
@@ -61,9 +62,9 @@ TEST_F(SurfaceLossTest, WhileTheDisplayIsAwayEachCallTriesOneRestoreAndAfterward
         EXPECT_EQ(1u, Calls(TDDOp::Flip));
         EXPECT_EQ(5u, Calls(TDDOp::Restore));
         EXPECT_EQ(5u, ddfaults::Stats(TDDOp::Restore).Failed);
-        EXPECT_FALSE(Form->DrawRecords()[0].Drawn);
-        EXPECT_FALSE(Form->DrawRecords()[2].Drawn);
-        EXPECT_EQ(50, Form->FrameElapsed());
+        EXPECT_FALSE(TLastFrame::DrawRecords(*Form)[0].Drawn);
+        EXPECT_FALSE(TLastFrame::DrawRecords(*Form)[2].Drawn);
+        EXPECT_EQ(50, TLastFrame::Elapsed(*Form));
         EXPECT_EQ(x + 50, Hidden->GetX()); // sprites still move, 50 ms at most
     }
     // An idle turn draws the same way and then lets the loop sleep.
@@ -84,8 +85,8 @@ TEST_F(SurfaceLossTest, WhileTheDisplayIsAwayEachCallTriesOneRestoreAndAfterward
     EXPECT_EQ(0u, ddfaults::Stats(TDDOp::Restore).Failed);
     EXPECT_EQ(updates + 1, Form->UpdateStatsCalls);
     EXPECT_EQ(5u, Calls(TDDOp::BltFast)); // the background's call is issued again
-    EXPECT_TRUE(Form->DrawRecords()[0].Drawn);
-    EXPECT_TRUE(Form->DrawRecords()[2].Drawn);
+    EXPECT_TRUE(TLastFrame::DrawRecords(*Form)[0].Drawn);
+    EXPECT_TRUE(TLastFrame::DrawRecords(*Form)[2].Drawn);
     EXPECT_EQ(presents + 1, Display.Presents);
     EXPECT_TRUE(Front() == before);
     Turn();
@@ -107,9 +108,9 @@ TEST_P(FailedRestoreTest, GivesUpItsCallAndTheNextCallStartsAgainFromThePrimary)
     // The background was given up: the restored back buffer kept its cleared pixels there.
     const std::vector<uint8_t> front = Front();
     EXPECT_EQ(0, front[300 * 640 + 600]);
-    EXPECT_EQ(testimage::kWhite, front[10 * 640 + 600]); // the overlay is there again
-    EXPECT_TRUE(Form->DrawRecords()[0].Drawn);           // the first sprite's call recovered
-    EXPECT_EQ(updates + 1, Form->UpdateStatsCalls);      // only the full restore redraws
+    EXPECT_EQ(testimage::kWhite, front[10 * 640 + 600]);  // the overlay is there again
+    EXPECT_TRUE(TLastFrame::DrawRecords(*Form)[0].Drawn); // the first sprite's call recovered
+    EXPECT_EQ(updates + 1, Form->UpdateStatsCalls);       // only the full restore redraws
     const std::vector<uint8_t> normal = Normal();
     const TRect cell = DefaultCell(0);
     for (int32_t y = 0; y < 64; ++y) {
@@ -159,7 +160,7 @@ TEST_P(DrawingResultTest, BusyIsRepeatedLossRestoresAndAnythingElseIsGivenUp) {
     EXPECT_EQ(c.Blits, Calls(TDDOp::BltFast));
     EXPECT_EQ(c.Flips, Calls(TDDOp::Flip));
     EXPECT_EQ(c.Restores, Calls(TDDOp::Restore));
-    EXPECT_EQ(c.SpriteDrawn, Form->DrawRecords()[0].Drawn);
+    EXPECT_EQ(c.SpriteDrawn, TLastFrame::DrawRecords(*Form)[0].Drawn);
     EXPECT_EQ(presents + (c.Presented ? 1 : 0), Display.Presents);
     EXPECT_EQ(updates + (c.Restores != 0 ? 1 : 0), Form->UpdateStatsCalls);
     EXPECT_EQ(moves + 1, A->Moves);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sprite/DDSprite.h"
+#include "sprite/DDSpriteRaw.h"
 
 namespace lumo {
 
@@ -78,10 +79,10 @@ TEST(SpriteDispatch, MoveEndsInTheOverriddenCheckLimits) {
     TSpySprite sprite(nullptr);
     sprite.Limits = kScreen;
     sprite.PassCheckLimits = false;
-    sprite.SetRawX(-50 * 65536); // would be clamped by the base
+    TDDSpriteRaw::SetX(sprite, -50 * 65536); // would be clamped by the base
     sprite.Move(10);
     EXPECT_EQ(sprite.Log, std::vector<std::string>{"CheckLimits"});
-    EXPECT_EQ(sprite.RawX(), -50 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::X(sprite), -50 * 65536);
 }
 
 TEST(SpriteDispatch, CheckLimitsAsksTheOverriddenAccessorsAfreshForEachTest) {
@@ -133,7 +134,7 @@ TEST(SpriteDispatch, BounceTurnsWhatTheOverriddenGetterReports) {
     sprite.FakeVelocityX = -2.5; // the stored velocity is 0
     sprite.Log.clear();
     sprite.Bounce();
-    EXPECT_EQ(sprite.RawVelocityX(), 163840);
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(sprite), 163840);
     ASSERT_GE(sprite.Log.size(), 4u);
     EXPECT_EQ(sprite.Log[1], "GetX");
     EXPECT_EQ(sprite.Log[2], "GetVelocityX");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sprite/DDSprite.h"
+#include "sprite/DDSpriteRaw.h"
 
 namespace lumo {
 
@@ -30,9 +31,10 @@ public:
         if (!AComponent->InheritsFrom(TDDSprite::StaticClass()))
             return;
         auto* s = static_cast<TDDSprite*>(AComponent);
-        FLog.push_back({Operation, s->Visible(), s->AutoBounce(), s->W(), s->H(), s->RawX(),
-                        s->RawVelocityX(), s->AnimationInterval(), s->ZAnimationStepX(),
-                        s->ZAnimationStartY(), s->ZAnimationLine(), s->Limits});
+        FLog.push_back({Operation, s->Visible(), s->AutoBounce(), s->W(), s->H(),
+                        TDDSpriteRaw::X(*s), TDDSpriteRaw::VelocityX(*s), s->AnimationInterval(),
+                        s->ZAnimationStepX(), s->ZAnimationStartY(), s->ZAnimationLine(),
+                        s->Limits});
         if (Operation == opInsert) {
             if (ThrowOnInsert)
                 throw std::runtime_error("refused");
@@ -59,8 +61,9 @@ void ExpectDefaults(TDDSprite& s) {
     EXPECT_EQ(s.ZAnimationStartY(), 480);
     EXPECT_EQ(s.ZAnimationLine(), 10);
     EXPECT_EQ(s.TimeCount(), 0);
-    for (int32_t raw : {s.RawX(), s.RawY(), s.RawVelocityX(), s.RawVelocityY(),
-                        s.RawAccelerationX(), s.RawAccelerationY(), s.TagX(), s.TagY()})
+    for (int32_t raw : {TDDSpriteRaw::X(s), TDDSpriteRaw::Y(s), TDDSpriteRaw::VelocityX(s),
+                        TDDSpriteRaw::VelocityY(s), TDDSpriteRaw::AccelerationX(s),
+                        TDDSpriteRaw::AccelerationY(s), s.TagX(), s.TagY()})
         EXPECT_EQ(raw, 0);
     for (uint32_t v : {s.AnimationStart(), s.AnimationStop(), s.AnimationOffset()})
         EXPECT_EQ(v, 0u);

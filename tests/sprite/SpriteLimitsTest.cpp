@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sprite/DDSprite.h"
+#include "sprite/DDSpriteRaw.h"
 
 namespace lumo {
 
@@ -73,15 +74,15 @@ TEST(SpriteLimits, ClampAndBounceAtEachEdge) {
 TEST(SpriteLimits, ClampClearsTheFractionAndOnlyThen) {
     TDDSprite inside(nullptr);
     inside.Limits = kScreen;
-    inside.SetRawX(575 * kOne + 0x7FFF); // reads 575: in place
+    TDDSpriteRaw::SetX(inside, 575 * kOne + 0x7FFF); // reads 575: in place
     inside.CheckLimits();
-    EXPECT_EQ(inside.RawX(), 575 * kOne + 0x7FFF);
+    EXPECT_EQ(TDDSpriteRaw::X(inside), 575 * kOne + 0x7FFF);
 
     TDDSprite over(nullptr);
     over.Limits = kScreen;
-    over.SetRawX(575 * kOne + 0x8000); // reads 576: one too far
+    TDDSpriteRaw::SetX(over, 575 * kOne + 0x8000); // reads 576: one too far
     over.CheckLimits();
-    EXPECT_EQ(over.RawX(), 575 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::X(over), 575 * kOne);
 }
 
 TEST(SpriteLimits, MoveCarryingTheSpritePastTheLeftEdgeEndsAtTheEdgeTurned) {
@@ -91,7 +92,7 @@ TEST(SpriteLimits, MoveCarryingTheSpritePastTheLeftEdgeEndsAtTheEdgeTurned) {
     sprite.SetY(100);
     sprite.SetVelocityX(-0.25);
     sprite.Move(16);
-    EXPECT_EQ(sprite.RawX(), 20 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::X(sprite), 20 * kOne);
     EXPECT_EQ(sprite.GetVelocityX(), 0.25);
 }
 
@@ -110,13 +111,13 @@ TEST(SpriteLimits, SpriteWiderThanItsLimitsSwingsBetweenTheEdges) {
 TEST(SpriteLimits, BounceTurnsVelocitiesWithoutMoving) {
     TDDSprite sprite(nullptr);
     sprite.Limits = kScreen;
-    sprite.SetRawX(700 * kOne + 5);
-    sprite.SetRawY(-7 * kOne);
+    TDDSpriteRaw::SetX(sprite, 700 * kOne + 5);
+    TDDSpriteRaw::SetY(sprite, -7 * kOne);
     sprite.SetVelocityX(1.5);
     sprite.SetVelocityY(-1.5);
     sprite.Bounce();
-    EXPECT_EQ(sprite.RawX(), 700 * kOne + 5);
-    EXPECT_EQ(sprite.RawY(), -7 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::X(sprite), 700 * kOne + 5);
+    EXPECT_EQ(TDDSpriteRaw::Y(sprite), -7 * kOne);
     EXPECT_EQ(sprite.GetVelocityX(), -1.5);
     EXPECT_EQ(sprite.GetVelocityY(), 1.5);
 

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "sprite/DDSprite.h"
+#include "sprite/DDSpriteRaw.h"
 
 namespace lumo {
 
@@ -33,8 +34,8 @@ TEST(SpriteMotion, PositionReadsRoundToNearestHalvesUpIn16Bits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
         TDDSprite sprite(nullptr);
-        sprite.SetRawX(c.raw);
-        sprite.SetRawY(c.raw);
+        TDDSpriteRaw::SetX(sprite, c.raw);
+        TDDSpriteRaw::SetY(sprite, c.raw);
         EXPECT_EQ(sprite.GetX(), c.expected);
         EXPECT_EQ(sprite.GetY(), c.expected);
     }
@@ -54,13 +55,13 @@ TEST(SpriteMotion, SettingAPositionClearsItsFraction) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         TDDSprite sprite(nullptr);
-        sprite.SetRawX(c.rawBefore);
-        sprite.SetRawY(0x13579);
+        TDDSpriteRaw::SetX(sprite, c.rawBefore);
+        TDDSpriteRaw::SetY(sprite, 0x13579);
         sprite.SetX(c.value);
-        EXPECT_EQ(sprite.RawX(), c.rawAfter);
-        EXPECT_EQ(sprite.RawY(), 0x13579);
+        EXPECT_EQ(TDDSpriteRaw::X(sprite), c.rawAfter);
+        EXPECT_EQ(TDDSpriteRaw::Y(sprite), 0x13579);
         sprite.SetY(c.value);
-        EXPECT_EQ(sprite.RawY(), c.rawAfter);
+        EXPECT_EQ(TDDSpriteRaw::Y(sprite), c.rawAfter);
     }
 }
 
@@ -69,15 +70,15 @@ struct TQuantity {
     const char* name;
     void (TDDSprite::*set)(double);
     double (TDDSprite::*get)();
-    int32_t (TDDSprite::*raw)() const;
+    int32_t (*raw)(const TDDSprite&);
 };
 const TQuantity kQuantities[] = {
-    {"VelocityX", &TDDSprite::SetVelocityX, &TDDSprite::GetVelocityX, &TDDSprite::RawVelocityX},
-    {"VelocityY", &TDDSprite::SetVelocityY, &TDDSprite::GetVelocityY, &TDDSprite::RawVelocityY},
+    {"VelocityX", &TDDSprite::SetVelocityX, &TDDSprite::GetVelocityX, &TDDSpriteRaw::VelocityX},
+    {"VelocityY", &TDDSprite::SetVelocityY, &TDDSprite::GetVelocityY, &TDDSpriteRaw::VelocityY},
     {"AccelerationX", &TDDSprite::SetAccelerationX, &TDDSprite::GetAccelerationX,
-     &TDDSprite::RawAccelerationX},
+     &TDDSpriteRaw::AccelerationX},
     {"AccelerationY", &TDDSprite::SetAccelerationY, &TDDSprite::GetAccelerationY,
-     &TDDSprite::RawAccelerationY},
+     &TDDSpriteRaw::AccelerationY},
 };
 
 TEST(SpriteMotion, RatesAreStoredRoundedToNearestTiesToEven) {
@@ -107,12 +108,12 @@ TEST(SpriteMotion, RatesAreStoredRoundedToNearestTiesToEven) {
             SCOPED_TRACE(std::string(q.name) + " " + testing::PrintToString(c.value));
             TDDSprite sprite(nullptr);
             (sprite.*q.set)(c.value);
-            EXPECT_EQ((sprite.*q.raw)(), c.stored);
+            EXPECT_EQ(q.raw(sprite), c.stored);
             EXPECT_EQ((sprite.*q.get)(), c.readBack);
             // The others are untouched.
             for (const TQuantity& other : kQuantities)
                 if (&other != &q) {
-                    EXPECT_EQ((sprite.*other.raw)(), 0) << other.name;
+                    EXPECT_EQ(other.raw(sprite), 0) << other.name;
                 }
         }
 }
@@ -136,7 +137,7 @@ TEST(SpriteMotion, UnrepresentableRatesRaiseAndKeepTheStoredValue) {
             TDDSprite sprite(nullptr);
             (sprite.*q.set)(-1.25);
             EXPECT_THROW((sprite.*q.set)(value), EInvalidOp);
-            EXPECT_EQ((sprite.*q.raw)(), -81920);
+            EXPECT_EQ(q.raw(sprite), -81920);
         }
 }
 
@@ -170,25 +171,25 @@ TEST(SpriteMotion, MoveIntegratesInWrappingFixedPoint) {
                                         << c.acceleration << " t " << c.elapsed);
         // Once on x, once on y; the other axis must stay at rest.
         TDDSprite onX(nullptr);
-        onX.SetRawX(c.position);
+        TDDSpriteRaw::SetX(onX, c.position);
         onX.SetVelocityX(c.velocity / 65536.0);
         onX.SetAccelerationX(c.acceleration / 65536.0);
         onX.Move(c.elapsed);
-        EXPECT_EQ(onX.RawX(), c.expectedPosition);
-        EXPECT_EQ(onX.RawVelocityX(), c.expectedVelocity);
-        EXPECT_EQ(onX.RawAccelerationX(), c.acceleration);
-        EXPECT_EQ(onX.RawY(), 0);
-        EXPECT_EQ(onX.RawVelocityY(), 0);
+        EXPECT_EQ(TDDSpriteRaw::X(onX), c.expectedPosition);
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(onX), c.expectedVelocity);
+        EXPECT_EQ(TDDSpriteRaw::AccelerationX(onX), c.acceleration);
+        EXPECT_EQ(TDDSpriteRaw::Y(onX), 0);
+        EXPECT_EQ(TDDSpriteRaw::VelocityY(onX), 0);
 
         TDDSprite onY(nullptr);
-        onY.SetRawY(c.position);
+        TDDSpriteRaw::SetY(onY, c.position);
         onY.SetVelocityY(c.velocity / 65536.0);
         onY.SetAccelerationY(c.acceleration / 65536.0);
         onY.Move(c.elapsed);
-        EXPECT_EQ(onY.RawY(), c.expectedPosition);
-        EXPECT_EQ(onY.RawVelocityY(), c.expectedVelocity);
-        EXPECT_EQ(onY.RawX(), 0);
-        EXPECT_EQ(onY.RawVelocityX(), 0);
+        EXPECT_EQ(TDDSpriteRaw::Y(onY), c.expectedPosition);
+        EXPECT_EQ(TDDSpriteRaw::VelocityY(onY), c.expectedVelocity);
+        EXPECT_EQ(TDDSpriteRaw::X(onY), 0);
+        EXPECT_EQ(TDDSpriteRaw::VelocityX(onY), 0);
     }
 }
 
@@ -202,10 +203,10 @@ TEST(SpriteMotion, MoveWellInsideTheLimitsIsNotDisturbedByThem) {
     sprite.SetVelocityY(-0.25);
     sprite.SetAccelerationY(-2.0);
     sprite.Move(16);
-    EXPECT_EQ(sprite.RawX(), 108 * kOne);
-    EXPECT_EQ(sprite.RawVelocityX(), 32768 + 2097);
-    EXPECT_EQ(sprite.RawY(), 196 * kOne);
-    EXPECT_EQ(sprite.RawVelocityY(), -16384 - 2097);
+    EXPECT_EQ(TDDSpriteRaw::X(sprite), 108 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(sprite), 32768 + 2097);
+    EXPECT_EQ(TDDSpriteRaw::Y(sprite), 196 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(sprite), -16384 - 2097);
     EXPECT_EQ(sprite.GetX(), 108);
 }
 
@@ -216,17 +217,17 @@ TEST(SpriteMotion, MoveByZeroChangesNothingButStillChecksLimits) {
     } handler;
     TDDSprite sprite(nullptr);
     sprite.Limits = Rect(0, 0, 640, 480);
-    sprite.SetRawX(300 * kOne + 77);
-    sprite.SetRawY(-5 * kOne); // outside: the handler turns the clamp off
+    TDDSpriteRaw::SetX(sprite, 300 * kOne + 77);
+    TDDSpriteRaw::SetY(sprite, -5 * kOne); // outside: the handler turns the clamp off
     sprite.SetVelocityX(3.0);
     sprite.SetAccelerationY(9.0);
     sprite.SetOnCheckLimits(TCheckLimitsEvent::Bind<&THandler::Check>(&handler));
     sprite.Move(0);
     EXPECT_EQ(handler.Calls, 1);
-    EXPECT_EQ(sprite.RawX(), 300 * kOne + 77);
-    EXPECT_EQ(sprite.RawY(), -5 * kOne);
-    EXPECT_EQ(sprite.RawVelocityX(), 3 * kOne);
-    EXPECT_EQ(sprite.RawVelocityY(), 0);
+    EXPECT_EQ(TDDSpriteRaw::X(sprite), 300 * kOne + 77);
+    EXPECT_EQ(TDDSpriteRaw::Y(sprite), -5 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(sprite), 3 * kOne);
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(sprite), 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Published.h"
 #include "sprite/DDSprite.h"
+#include "sprite/DDSpriteRaw.h"
 
 namespace lumo {
 
@@ -146,16 +147,16 @@ public:
 
 TEST(SpritePublished, AccessorPropertiesGoThroughTheVirtualAccessors) {
     TAccessorSpy sprite(nullptr);
-    sprite.SetRawX(0x12345); // a fraction that SetX must clear
+    TDDSpriteRaw::SetX(sprite, 0x12345); // a fraction that SetX must clear
     EXPECT_TRUE(Assign(&sprite, "X", TValue::Integer(300)));
-    EXPECT_EQ(sprite.RawX(), 300 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::X(sprite), 300 * 65536);
     EXPECT_EQ(Read(&sprite, "Y"), "1234");
     EXPECT_TRUE(Assign(&sprite, "VelocityY", TValue::Integer(-2)));
     EXPECT_TRUE(Assign(&sprite, "Visible", TValue::Ident("False")));
     EXPECT_FALSE(sprite.Visible());
     EXPECT_EQ(sprite.Calls, (std::vector<std::string>{"SetX 300", "GetY", "SetVelocityY -2",
                                                       "SetVisible False"}));
-    EXPECT_EQ(sprite.RawVelocityY(), -2 * 65536);
+    EXPECT_EQ(TDDSpriteRaw::VelocityY(sprite), -2 * 65536);
 }
 
 TEST(SpritePublished, ValuesAreConvertedOrRefusedLeavingThePropertyAlone) {
@@ -202,7 +203,7 @@ TEST(SpritePublished, SetterFailureReachesTheCallerWithTheValueKept) {
     sprite.SetVelocityX(1.5);
     EXPECT_THROW(Assign(&sprite, "VelocityX", TValue::Real(32768.0)), EInvalidOp);
     EXPECT_THROW(Assign(&sprite, "VelocityX", TValue::Real(std::nan(""))), EInvalidOp);
-    EXPECT_EQ(sprite.RawVelocityX(), 98304);
+    EXPECT_EQ(TDDSpriteRaw::VelocityX(sprite), 98304);
 }
 
 // A form publishing handlers that a sprite's events bind to by name.

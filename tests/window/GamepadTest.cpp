@@ -12,7 +12,7 @@
 
 #include "platform/display/session/RecordingDisplay.h"
 #include "platform/display/window/GamepadTestDevice.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 #include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextFile.h"
@@ -99,9 +99,10 @@ protected:
     // Turns until the backend has taken up Count controllers.
     bool WaitForPads(size_t count) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        while (Display->Gamepads() != count && std::chrono::steady_clock::now() < end)
+        while (TWindowDisplayProbe::Gamepads(*Display) != count &&
+               std::chrono::steady_clock::now() < end)
             Turns(std::chrono::milliseconds(5));
-        return Display->Gamepads() == count;
+        return TWindowDisplayProbe::Gamepads(*Display) == count;
     }
 
     const TProgramFactsScope Facts{PadProgram()};
@@ -165,7 +166,7 @@ TEST_F(GamepadTest, SeveralControllersPlayAtOnce) {
 
 TEST_F(GamepadTest, PluggedInAndPulledOutWhileTheLoopRuns) {
     Turns(std::chrono::milliseconds(50));
-    EXPECT_EQ(Display->Gamepads(), 0u);
+    EXPECT_EQ(TWindowDisplayProbe::Gamepads(*Display), 0u);
     {
         TVirtualPad pad;
         ASSERT_TRUE(pad.Ok()) << windowtest::LastSdlError();
@@ -174,7 +175,7 @@ TEST_F(GamepadTest, PluggedInAndPulledOutWhileTheLoopRuns) {
         // still one controller, and one message a press.
         ASSERT_TRUE(pad.AnnounceAgain()) << windowtest::LastSdlError();
         Turns(std::chrono::milliseconds(100));
-        EXPECT_EQ(Display->Gamepads(), 1u);
+        EXPECT_EQ(TWindowDisplayProbe::Gamepads(*Display), 1u);
         pad.Set(TPadButton::Back, true);
         EXPECT_EQ(Expect(1), std::vector<TKeyMsg>{Down(27)});
         pad.Set(TPadButton::Back, false);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/display/window/PresentPath.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 
 namespace lumo {
 
@@ -96,7 +96,7 @@ TEST(WindowDisplayOpen, APathThatCannotShowAPictureGivesWayAndSaysSo) {
         auto d = TWindowDisplay::Open(TWindowOptions{}, error);
         const std::string err = testing::internal::GetCapturedStderr();
         ASSERT_NE(d, nullptr) << error;
-        EXPECT_EQ(d->Path(), c.Path) << d->PathReason();
+        EXPECT_EQ(TWindowDisplayProbe::Path(*d), c.Path) << TWindowDisplayProbe::PathReason(*d);
         EXPECT_EQ(err.substr(0, std::string(c.Stderr).size()), c.Stderr) << err;
         if (*c.Stderr != '\0')
             EXPECT_NE(err.find("); using the window surface\n"), std::string::npos) << err;

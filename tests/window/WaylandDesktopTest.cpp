@@ -19,7 +19,7 @@
 
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/NearestScaler.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TempFolder.h"
@@ -195,7 +195,8 @@ TEST_F(WaylandDisplayTest, EveryPathShowsThePicture) {
         auto d = Open(c.Renderer, c.Fullscreen);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.Stderr);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->Path(), TPresentPath::Gpu) << d->PathReason();
+        EXPECT_EQ(TWindowDisplayProbe::Path(*d), TPresentPath::Gpu)
+            << TWindowDisplayProbe::PathReason(*d);
         pic.Show(*d);
         EXPECT_EQ(Settle(*d, pic, c.Fullscreen), "");
         const TView g = Game();
@@ -236,8 +237,12 @@ TEST_F(WaylandDisplayTest, IntegerScalingAndTheNote) {
         *d, [&] { return Difference(FSway, inside, &pic, &note.Image).empty(); }, nullptr, kSettle))
         << Difference(FSway, inside, &pic, &note.Image);
     EXPECT_TRUE(PumpUntil(
-        *d, [&] { return !d->OverlayShown() && Difference(FSway, inside, &pic).empty(); }, nullptr,
-        kSettle))
+        *d,
+        [&] {
+            return !TWindowDisplayProbe::OverlayShown(*d) &&
+                   Difference(FSway, inside, &pic).empty();
+        },
+        nullptr, kSettle))
         << "the note did not go";
 }
 
@@ -253,7 +258,7 @@ TEST_F(WaylandDisplayTest, AltEnterAndAnotherProgramsFocus) {
 
     ASSERT_TRUE(FSway.Type({"-M", "alt", "-k", "Return", "-m", "alt"}));
     EXPECT_EQ(Settle(*d, pic, true), "") << "Alt+Enter did not make it full screen";
-    EXPECT_TRUE(d->Fullscreen());
+    EXPECT_TRUE(TWindowDisplayProbe::Fullscreen(*d));
 
     ASSERT_TRUE(FSway.Command("workspace 2"));
     ASSERT_GT(FSway.OpenOtherProgram("other program"), 0);
@@ -281,7 +286,7 @@ TEST_F(WaylandDisplayTest, AltEnterAndAnotherProgramsFocus) {
 
     ASSERT_TRUE(FSway.Type({"-M", "alt", "-k", "Return", "-m", "alt"}));
     EXPECT_EQ(Settle(*d, pic, false), "") << "Alt+Enter did not give the window back";
-    EXPECT_FALSE(d->Fullscreen());
+    EXPECT_FALSE(TWindowDisplayProbe::Fullscreen(*d));
 }
 
 // ---- The game ---------------------------------------------------------------------------------

@@ -15,7 +15,7 @@
 #include "platform/display/window/Letterbox.h"
 #include "platform/display/window/NearestScaler.h"
 #include "platform/display/window/ScreenOverlay.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 #include "platform/display/window/WindowTestEvents.h"
 #include "platform/display/window/X11Desktop.h"
 #include "platform/rtl/Exceptions.h"
@@ -105,7 +105,9 @@ protected:
         std::vector<uint32_t> px;
         int32_t w = 0;
         int32_t h = 0;
-        ASSERT_TRUE(PumpUntil(d, [&] { return d.ReadOutput(px, w, h) && w == outW && h == outH; }))
+        ASSERT_TRUE(PumpUntil(
+            d,
+            [&] { return TWindowDisplayProbe::ReadOutput(d, px, w, h) && w == outW && h == outH; }))
             << "output " << w << "x" << h << ", expected " << outW << "x" << outH;
         const TViewport v = LetterboxRect(w, h, pic.W, pic.H, integer);
         for (int32_t y = 0; y < h; ++y) {
@@ -138,9 +140,10 @@ TEST_F(WindowDisplayTest, AWindowShowsThePictureAtItsScale) {
         SCOPED_TRACE(scale);
         auto d = OpenDisplay(false, scale);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->Path(), TPresentPath::Surface) << d->PathReason(); // no GPU under Xvfb
-        EXPECT_EQ(d->WindowScale(), scale);
-        EXPECT_FALSE(d->Fullscreen());
+        EXPECT_EQ(TWindowDisplayProbe::Path(*d), TPresentPath::Surface)
+            << TWindowDisplayProbe::PathReason(*d); // no GPU under Xvfb
+        EXPECT_EQ(TWindowDisplayProbe::WindowScale(*d), scale);
+        EXPECT_FALSE(TWindowDisplayProbe::Fullscreen(*d));
         pic.Show(*d);
         ExpectPicture(*d, pic, 640 * scale, 480 * scale);
     }
@@ -149,7 +152,7 @@ TEST_F(WindowDisplayTest, AWindowShowsThePictureAtItsScale) {
 TEST_F(WindowDisplayTest, DefaultScaleIsTheLargestThatFitsTheDesktop) {
     auto d = OpenDisplay(false, 0);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->WindowScale(), 2);
+    EXPECT_EQ(TWindowDisplayProbe::WindowScale(*d), 2);
 }
 
 // A window opened without a title of its own is called as the program is; one given wins.
@@ -183,7 +186,7 @@ TEST_F(WindowDisplayTest, FullScreenFillsTheDesktopWithBlackBars) {
     const TTestPicture pic;
     auto d = OpenDisplay(true);
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(d->Fullscreen());
+    EXPECT_TRUE(TWindowDisplayProbe::Fullscreen(*d));
     pic.Show(*d);
     ExpectPicture(*d, pic, kDesktopW, kDesktopH); // 1280x960, bars of 32 rows
 }
@@ -226,9 +229,9 @@ TEST_F(WindowDisplayTest, TheScreenShowsEveryChangeOfTheFrame) {
         pic.Palette[pic.Pixels[0]].peRed ^= 0xFF;
         pic.Show(*d);
         ExpectScreen(pic, output);
-        d->ToggleFullscreen();
+        TWindowDisplayProbe::ToggleFullscreen(*d);
         Pump(*d, 100ms);
-        d->ToggleFullscreen();
+        TWindowDisplayProbe::ToggleFullscreen(*d);
         Pump(*d, 100ms);
         ExpectScreen(pic, output);
     }
@@ -269,8 +272,8 @@ TEST_F(WindowDisplayTest, TheGpuPathShowsTheSamePicture) {
         SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
         auto d = OpenDisplay(c.Fullscreen, c.Scale);
         ASSERT_NE(d, nullptr);
-        if (d->Path() != TPresentPath::Gpu)
-            GTEST_SKIP() << "no accelerated renderer here: " << d->PathReason();
+        if (TWindowDisplayProbe::Path(*d) != TPresentPath::Gpu)
+            GTEST_SKIP() << "no accelerated renderer here: " << TWindowDisplayProbe::PathReason(*d);
         pic.Show(*d);
         ExpectPicture(*d, pic, c.W, c.H);
     }
@@ -288,7 +291,7 @@ TEST_F(WindowDisplayTest, WaitPacesAtTheRefreshWithoutBurningACore) {
         // measured is the pacing.
         auto d = OpenDisplay(std::string(path) == "surface");
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->RefreshRate(), 60); // Xvfb reports none
+        EXPECT_EQ(TWindowDisplayProbe::RefreshRate(*d), 60); // Xvfb reports none
         pic.Show(*d, true);
         Pump(*d, 100ms);
         const double cpu0 = CpuSeconds();
@@ -368,7 +371,7 @@ TEST_F(WindowDisplayTest, AltEnterTogglesAndKeepsThePicture) {
         const std::vector<TMsg> got = Pump(*d, 300ms);
         EXPECT_EQ(CountMessages(got, WM_KEYDOWN), 0);
         EXPECT_EQ(CountMessages(got, WM_KEYUP), 0);
-        EXPECT_EQ(d->Fullscreen(), fullscreen);
+        EXPECT_EQ(TWindowDisplayProbe::Fullscreen(*d), fullscreen);
         // No new frame: the backend shows the last one again at the new size.
         ExpectPicture(*d, pic, fullscreen ? kDesktopW : 640, fullscreen ? kDesktopH : 480);
     }
@@ -377,13 +380,13 @@ TEST_F(WindowDisplayTest, AltEnterTogglesAndKeepsThePicture) {
     ASSERT_TRUE(PushKey(h, true, "Keypad Enter", Modifiers({TModifier::RightAlt})));
     ASSERT_TRUE(PushKey(h, false, "Keypad Enter", Modifiers({TModifier::RightAlt})));
     Pump(*d, 100ms);
-    EXPECT_TRUE(d->Fullscreen());
+    EXPECT_TRUE(TWindowDisplayProbe::Fullscreen(*d));
     ASSERT_TRUE(PushKey(h, true, "Return"));
     ASSERT_TRUE(PushKey(h, false, "Return"));
     const std::vector<TMsg> got = Pump(*d, 100ms);
     ASSERT_EQ(CountMessages(got, WM_KEYDOWN), 1);
     EXPECT_EQ(CountMessages(got, WM_KEYUP), 1);
-    EXPECT_TRUE(d->Fullscreen());
+    EXPECT_TRUE(TWindowDisplayProbe::Fullscreen(*d));
 }
 
 TEST_F(WindowDisplayTest, CloseButtonOrQuitGivesOneCloseMessage) {
@@ -547,10 +550,10 @@ TEST_F(WindowDisplayTest, AnUnreachableDisplayGivesSdlsReason) {
 // Where the output lies on the screen: all of it in full screen, else a window centred on it
 // (SDL places it so when no window manager does).
 TViewport Output(const TWindowDisplay& d) {
-    if (d.Fullscreen())
+    if (TWindowDisplayProbe::Fullscreen(d))
         return {0, 0, kDesktopW, kDesktopH};
-    const int32_t w = 640 * d.WindowScale();
-    const int32_t h = 480 * d.WindowScale();
+    const int32_t w = 640 * TWindowDisplayProbe::WindowScale(d);
+    const int32_t h = 480 * TWindowDisplayProbe::WindowScale(d);
     return {(kDesktopW - w) / 2, (kDesktopH - h) / 2, w, h};
 }
 
@@ -560,12 +563,12 @@ TViewport Output(const TWindowDisplay& d) {
 // everything anew and hide a part that a frame failed to draw.
 std::string Shown(TWindowDisplay& d, const TTestPicture& pic, const TTestNote* note) {
     const TOverlayImage* image = note != nullptr ? &note->Image : nullptr;
-    if (d.Path() != TPresentPath::Gpu)
+    if (TWindowDisplayProbe::Path(d) != TPresentPath::Gpu)
         return windowtest::ScreenDifference(&pic, Output(d), image);
     std::vector<uint32_t> px;
     int32_t w = 0;
     int32_t h = 0;
-    if (!d.ReadOutput(px, w, h))
+    if (!TWindowDisplayProbe::ReadOutput(d, px, w, h))
         return "no output to read";
     return windowtest::OutputDifference(px, w, TViewport{0, 0, w, h}, &pic, image);
 }
@@ -594,7 +597,7 @@ TEST_F(WindowDisplayTest, TheNoteLiesOverThePictureUntilItsTimeIsOver) {
         TEnvVar renderer("LUMO_RENDERER", c.Renderer);
         auto d = OpenDisplay(c.Fullscreen, c.Scale);
         ASSERT_NE(d, nullptr);
-        if (gpu && d->Path() != TPresentPath::Gpu)
+        if (gpu && TWindowDisplayProbe::Path(*d) != TPresentPath::Gpu)
             continue; // no accelerated renderer on this machine
         TTestPicture pic;
         const TTestNote note;
@@ -603,7 +606,7 @@ TEST_F(WindowDisplayTest, TheNoteLiesOverThePictureUntilItsTimeIsOver) {
         ASSERT_EQ(Shown(*d, pic, nullptr), "");
 
         d->ShowOverlay(note.Image, 60'000);
-        EXPECT_TRUE(d->OverlayShown());
+        EXPECT_TRUE(TWindowDisplayProbe::OverlayShown(*d));
         EXPECT_EQ(Shown(*d, pic, &note), "") << "the note is drawn when it comes";
         TPresentedPicture presented;
         ASSERT_TRUE(d->PresentedPicture(presented));
@@ -626,7 +629,7 @@ TEST_F(WindowDisplayTest, TheNoteLiesOverThePictureUntilItsTimeIsOver) {
         EXPECT_EQ(Shown(*d, pic, &note), "") << "a change beside the note";
 
         for (int toggle = 0; toggle < 2; ++toggle) {
-            d->ToggleFullscreen();
+            TWindowDisplayProbe::ToggleFullscreen(*d);
             Pump(*d, 100ms);
             EXPECT_EQ(Shown(*d, pic, &note), "") << "after Alt+Enter " << toggle + 1;
         }
@@ -634,7 +637,7 @@ TEST_F(WindowDisplayTest, TheNoteLiesOverThePictureUntilItsTimeIsOver) {
         // The same note again for a short time: it goes by the display's clock alone.
         d->ShowOverlay(note.Image, 150);
         ASSERT_TRUE(PumpUntil(
-            *d, [&] { return !d->OverlayShown(); }, nullptr, 5000ms));
+            *d, [&] { return !TWindowDisplayProbe::OverlayShown(*d); }, nullptr, 5000ms));
         EXPECT_EQ(Shown(*d, pic, nullptr), "") << "after the note's time, without a frame";
     }
 }
@@ -659,7 +662,7 @@ TEST_F(WindowDisplayTest, TheNoteGoesWhileTheLoopWaitsOrPresents) {
     });
     d->WaitMessage();
     pusher.join();
-    EXPECT_FALSE(d->OverlayShown()) << "the wait woke up for the note";
+    EXPECT_FALSE(TWindowDisplayProbe::OverlayShown(*d)) << "the wait woke up for the note";
     EXPECT_EQ(Shown(*d, pic, nullptr), "") << "drawn away before the key";
 
     d->ShowOverlay(note.Image, 60'000);

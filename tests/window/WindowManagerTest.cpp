@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 #include "tests/support/ProgramFactsScope.h"
 #include "tests/support/TextFile.h"
 #include "tests/window/WindowTestSupport.h"
@@ -228,13 +228,13 @@ TEST_P(WindowManagerTest, FullScreenAndBackKeepsTheWindowsPlaceAndPicture) {
     Pump(*d, 300ms);
     const TGeometry placed = GameGeometry();
 
-    d->ToggleFullscreen();
+    TWindowDisplayProbe::ToggleFullscreen(*d);
     ASSERT_TRUE(PumpUntil(
         *d, [&] { return Covers(GameGeometry()); }, nullptr, kSettle));
     Pump(*d, 200ms);
     EXPECT_EQ(ScreenDifference(&pic, {0, 0, kScreenW, kScreenH}), "");
 
-    d->ToggleFullscreen();
+    TWindowDisplayProbe::ToggleFullscreen(*d);
     ASSERT_TRUE(PumpUntil(
         *d, [&] { return GameGeometry().W == placed.W && GameGeometry().H == placed.H; }, nullptr,
         kSettle));
@@ -321,7 +321,7 @@ TEST_P(WindowManagerTest, AScaleThatDoesNotFitTheDesktopBecomesTheLargestThatDoe
     auto d = Open(false, 3);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->WindowScale(), 2);
+    EXPECT_EQ(TWindowDisplayProbe::WindowScale(*d), 2);
     EXPECT_EQ(err,
               "somegame: warning: window scale 3 does not fit the desktop (1920x1080); using 2\n");
     const TTestPicture pic;

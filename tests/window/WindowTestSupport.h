@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display/window/Letterbox.h"
-#include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 
 // LUMO_LEAK_CHECKED: built with the leak checker (AddressSanitizer, under GCC or clang), which a
 // suite may have to tell about what the system's libraries keep.

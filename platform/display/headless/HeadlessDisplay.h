@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,10 @@ public:
     }
     bool InputEnded() override { return FEnded; }
     HWND CreateWindowHandle() override { return kHeadlessWindow; }
-    void ShowWindow(HWND) override { FShown = true; }
-    void SetWindowTitle(const std::string& title) override { FTitle = title; }
+    /// Nothing to show: the pictures are kept as they come.
+    void ShowWindow(HWND) override {}
+    /// No window, so no title.
+    void SetWindowTitle(const std::string&) override {}
     bool TakeScreen(HWND, bool) override { return !FScreenRefused; }
     /// Without a screen, any size: the pictures are kept as they come.
     bool SetScreenSize(uint32_t, uint32_t) override { return !FSizeRefused; }
@@ -63,34 +64,12 @@ public:
     /// Sets the virtual clock, as the script's clock command does.
     void SetTicks(uint32_t ticks) { FState.Ticks = ticks; }
 
-    ///@{
-    /// Test hooks: TakeScreen and SetScreenSize answer false while refused.
-    void RefuseScreen(bool refused) { FScreenRefused = refused; }
-    void RefuseScreenSize(bool refused) { FSizeRefused = refused; }
-    ///@}
-    /// Where the error dialog writes (standard error unless a test redirects it).
-    void SetErrorOutput(std::ostream& out) {
-        FErrorOut = [&out](const std::string& line) { out << line << std::flush; };
-    }
-
     /// The last presented picture in 32 bits; empty before the first Present. Converted when first
     /// asked for after a Present: most frames are never looked at in 32 bits.
     const TFrame& Frame() const;
-
-    /// Counters. This one: pictures presented.
-    uint64_t Presents() const { return FPresents; }
-    uint64_t IdleTurns() const { return FIdleTurns; }           ///< idle turns PeekMessage granted
-    uint64_t Messages() const { return FMessages; }             ///< messages PeekMessage returned
-    uint64_t Waits() const { return FWaits; }                   ///< WaitMessage calls
-    uint64_t ErrorDialogs() const { return FErrorDialogs; }     ///< error dialogs shown
-    const std::string& LastError() const { return FLastError; } ///< the last dialog's message
-    uint64_t Beeps() const { return FBeeps; }                   ///< Beep calls
-    uint64_t GdiFlips() const { return FGdiFlips; }             ///< FlipToGDISurface calls
-    uint64_t EndExclusives() const { return FEndExclusives; }   ///< EndExclusive calls
-    bool Shown() const { return FShown; }                       ///< ShowWindow was called
-    const std::string& Title() const { return FTitle; }         ///< the window title last set
-    /// The line of the script command that PeekMessage last carried out (0 before the first).
-    uint32_t ScriptLine() const { return FScript ? FScript->Line() : 0; }
+    /// The error dialogs shown so far: a headless run that showed one has failed, though it went
+    /// on as after the dialog's OK (the runner then exits with 1).
+    uint64_t ErrorDialogs() const { return FErrorDialogs; }
 
 protected:
     /// Keeps the picture's indices and palette for Frame() and PresentedPicture(); never waits.
@@ -98,6 +77,10 @@ protected:
                      const PALETTEENTRY* palette, bool wait) override;
 
 private:
+    // The project's own checks read the counters and set the refusals (HeadlessDisplayTesting.h,
+    // not installed).
+    friend struct THeadlessDisplayProbe;
+
     std::optional<TScriptPlayer> FScript;
     bool FEnded = false;
     TScriptState FState;
@@ -121,8 +104,6 @@ private:
     uint64_t FBeeps = 0;
     uint64_t FGdiFlips = 0;
     uint64_t FEndExclusives = 0;
-    bool FShown = false;
-    std::string FTitle;
 };
 
 /// The headless display for a run: scripted when Script is given (it is copied), else idle turns

@@ -1,4 +1,5 @@
 #include "platform/display/window/WindowDisplay.h"
+#include "platform/display/window/WindowDisplayTesting.h"
 
 #include <SDL.h>
 
@@ -560,44 +561,45 @@ void TWindowDisplay::Beep() {
 
 // ---- State ------------------------------------------------------------------------------------
 
-bool TWindowDisplay::Fullscreen() const {
-    return F->Fullscreen.On();
+bool TWindowDisplayProbe::Fullscreen(const TWindowDisplay& d) {
+    return d.F->Fullscreen.On();
 }
 
-void TWindowDisplay::ToggleFullscreen() {
-    F->ToggleFullscreen();
+void TWindowDisplayProbe::ToggleFullscreen(TWindowDisplay& d) {
+    d.F->ToggleFullscreen();
 }
 
-TPresentPath TWindowDisplay::Path() const {
-    return F->Path;
+TPresentPath TWindowDisplayProbe::Path(const TWindowDisplay& d) {
+    return d.F->Path;
 }
 
-const std::string& TWindowDisplay::PathReason() const {
-    return F->PathReason;
+const std::string& TWindowDisplayProbe::PathReason(const TWindowDisplay& d) {
+    return d.F->PathReason;
 }
 
-int32_t TWindowDisplay::RefreshRate() const {
-    return F->Pacing.RefreshHz();
+int32_t TWindowDisplayProbe::RefreshRate(const TWindowDisplay& d) {
+    return d.F->Pacing.RefreshHz();
 }
 
-bool TWindowDisplay::PacedByVsync() const {
-    return F->Pacing.PacedByVsync();
+bool TWindowDisplayProbe::PacedByVsync(const TWindowDisplay& d) {
+    return d.F->Pacing.PacedByVsync();
 }
 
-int32_t TWindowDisplay::WindowScale() const {
-    return F->Scale;
+int32_t TWindowDisplayProbe::WindowScale(const TWindowDisplay& d) {
+    return d.F->Scale;
 }
 
-size_t TWindowDisplay::Gamepads() const {
-    return F->Pads.Count();
+size_t TWindowDisplayProbe::Gamepads(const TWindowDisplay& d) {
+    return d.F->Pads.Count();
 }
 
-bool TWindowDisplay::OverlayShown() const {
-    return F->Overlay.Active();
+bool TWindowDisplayProbe::OverlayShown(const TWindowDisplay& d) {
+    return d.F->Overlay.Active();
 }
 
-bool TWindowDisplay::ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height) {
-    TImpl& d = *F;
+bool TWindowDisplayProbe::ReadOutput(TWindowDisplay& display, std::vector<uint32_t>& pixels,
+                                     int32_t& width, int32_t& height) {
+    TWindowDisplay::TImpl& d = *display.F;
     if (!d.Picture.HasPicture())
         return false;
     if (d.Path == TPresentPath::Gpu)

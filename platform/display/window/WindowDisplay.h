@@ -8,10 +8,8 @@
 /// driver really has it, else by an absolute timer.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/display/DisplayBackend.h"
-#include "platform/display/window/PresentPath.h"
 #include "platform/display/window/WindowOptions.h"
 
 namespace lumo {
@@ -47,30 +45,15 @@ public:
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override;
 
-    /// What the backend decided, for tests, benchmarks and diagnostics. This one: full screen now.
-    bool Fullscreen() const;
-    /// Switches between full screen and the window, as Alt+Enter does.
-    void ToggleFullscreen();
-    /// How frames reach the screen.
-    TPresentPath Path() const;
-    /// Why that path was chosen, one line.
-    const std::string& PathReason() const;
-    int32_t RefreshRate() const; ///< Hz that the timer paces at
-    bool PacedByVsync() const;   ///< true once presents have been seen to wait for vsync
-    int32_t WindowScale() const; ///< the window's size factor
-    size_t Gamepads() const;     ///< game controllers in use
-    /// Whether an overlay is shown (until its time is over and a message, a wait or a present
-    /// has noticed).
-    bool OverlayShown() const;
-    /// The visible output as 0x00RRGGBB pixels (draws whatever of the last frame is not drawn yet
-    /// first). False before the first frame.
-    bool ReadOutput(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height);
-
 protected:
     void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                      const PALETTEENTRY* palette, bool wait) override;
 
 private:
+    // What the backend decided (its path, scale, refresh rate, full screen, controllers, overlay,
+    // the visible output) is read by the project's own checks and benchmarks through
+    // WindowDisplayTesting.h, which is not installed.
+    friend struct TWindowDisplayProbe;
     struct TImpl;
     explicit TWindowDisplay(std::unique_ptr<TImpl> impl);
     std::unique_ptr<TImpl> F;
