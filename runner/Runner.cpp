@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Program.h"
 #include "platform/rtl/Utf8Path.h"
+#include "runner/CommandLine.h"
 #include "runner/Platform.h"
 #include "runner/PngScreenshot.h"
 #include "runner/ScreenNote.h"
@@ -140,12 +141,12 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     TFrameTrace trace(traceOut.Stream(), options.Frames);
     // A script watched in the window is not the player's game; a recorded one starts as its
     // replay will.
-    const TRunContext context{*display,
-                              trace,
-                              options,
-                              dataFolder,
-                              !options.Headless && !options.Script.empty(),
-                              !options.Record.empty()};
+    const TRunContext context{.Display = *display,
+                              .Trace = trace,
+                              .DataFolder = dataFolder,
+                              .Headless = options.Headless,
+                              .Watched = !options.Headless && !options.Script.empty(),
+                              .Recorded = !options.Record.empty()};
     std::unique_ptr<IProgramRun> own = Program.OnRun ? Program.OnRun(context) : nullptr;
     IFrameObserver* observer = own && own->FrameObserver() ? own->FrameObserver() : &trace;
     const bool pngShot = IsPngFileName(options.Screenshot);

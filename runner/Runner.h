@@ -26,7 +26,7 @@
 
 #include "host/Lumoform.h"
 #include "platform/display/DisplayBackend.h"
-#include "runner/CommandLine.h"
+#include "runner/ProgramDescription.h"
 
 namespace lumo {
 
@@ -38,10 +38,12 @@ struct TRunContext {
     /// The trace (and the frame limit of --frames): an observer of the program's own passes each
     /// frame on to it.
     IFrameObserver& Trace;
-    const TCommandLine& Options; ///< the command line the run was started with
     /// The player's folder (--data-dir, else the default one in the window); empty: none, as in
     /// a headless run without --data-dir, a web page, or a program that keeps no files.
     std::string DataFolder;
+    /// --headless: no window and no player, a virtual clock, input from the script alone. The
+    /// run's picture and trace depend on the command only.
+    bool Headless = false;
     /// A script played in the window: the run is watched, it is not the player's own game.
     bool Watched = false;
     /// --record: the session is kept, to be replayed from the very same start.

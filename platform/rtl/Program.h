@@ -25,7 +25,7 @@ struct TProgramFacts {
     /// The window's class on the desktop (and the desktop entry's id).
     std::string AppId = "program";
     /// The folder of the program's files in an install (share/DATAFOLDER, beside bin/) and of the
-    /// player's files (best score, screenshots).
+    /// player's files (saved games, screenshots).
     std::string DataFolderName = "program";
     /// The window's icon, a BMP among the program's files; "" for none.
     std::string IconFile;

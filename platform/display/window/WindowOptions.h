@@ -16,7 +16,7 @@ struct TWindowOptions {
     /// Scale only by whole factors (sharp, even pixels) and leave black bars around.
     bool IntegerScaling = false;
     /// The window's and the error dialog's title; empty, the program's title from its facts.
-    /// Forms' captions are not used: the game's form is captioned "Form1".
+    /// Forms' captions are not used: they are the form designer's, not the player's.
     std::string Title;
     /// The window's class (X11 WM_CLASS, Wayland app id); empty, the program's app id from its
     /// facts.
