@@ -31,22 +31,25 @@ install(TARGETS lumo_icons EXPORT LumojumpTargets
 
 # The headers a game includes: the form it derives from and its sprites, the published handlers'
 # class information, the application, the fields a form adds to the trace, the run-time helpers
-# a game's rules and art use, the program runner its main hands itself to, and the two displays
-# for a program that runs its form itself. These and every header they include are installed;
-# nothing else of the tree is, so the rest stays free to change.
+# a game's rules and art use, the program runner its main hands itself to, all of these at once
+# (runner/Game.h), and the two displays for a program that runs its form itself. These and every
+# header they include are installed; nothing else of the tree is, so the rest stays free to change.
 set(LUMO_PACKAGE_HEADERS
     host/Lumoform.h host/TraceFields.h sprite/DDSprite.h platform/rtl/Published.h
     platform/forms/Application.h platform/rtl/Exceptions.h platform/rtl/Random.h
-    platform/rtl/Wrap.h platform/rtl/LittleEndian.h runner/Runner.h
+    platform/rtl/Wrap.h platform/rtl/LittleEndian.h runner/Runner.h runner/Game.h
     platform/display/headless/HeadlessDisplay.h platform/display/headless/Script.h
     platform/display/headless/Screenshot.h platform/display/window/WindowDisplay.h)
-# The platform's fault-injection hooks (Lumojump::testing, tests/support) and the window
-# backend's test devices (lumo_window_testing): never installed, so a public header that includes
-# one is refused here.
+# The platform's fault-injection hooks (Lumojump::testing, tests/support), the window backend's
+# test devices (lumo_window_testing), and the probes through which the project's own tests, the
+# trace and the benchmarks read what the classes keep to themselves (the displays' counters and
+# decisions, the last frame's draw records, a sprite's raw 16.16 state): never installed, so a
+# public header that includes one is refused here.
 set(LUMO_TEST_HOOK_HEADERS
     platform/directdraw/DirectDrawFaults.h platform/directdraw/FaultState.h
     platform/files/AtomicFileFaults.h platform/display/window/GamepadTestDevice.h
-    platform/display/window/WindowTestEvents.h)
+    platform/display/window/WindowTestEvents.h platform/display/headless/HeadlessDisplayTesting.h
+    platform/display/window/WindowDisplayTesting.h host/LastFrame.h sprite/DDSpriteRaw.h)
 
 # lumo_header_closure(out header ...): the headers and every header they include with quotes,
 # found from the project's root (or beside the including header), in the order first reached.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "BounceForm.dfm.h"
-#include "platform/rtl/Published.h"
 
 namespace bounce {
 

@@ -3,8 +3,8 @@
 // a ball, up to kMaxBalls; Esc or F12 ends, as on every form of the host.
 #include <cstdint>
 
-#include "host/Lumoform.h"
-#include "sprite/DDSprite.h"
+// Everything a game uses of the frame host, in one include.
+#include "runner/Game.h"
 
 // The example's own names live in a namespace of its own, as another game's would; the frame
 // host's come from namespace lumo.

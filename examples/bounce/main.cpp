@@ -4,8 +4,7 @@
 #include <string>
 
 #include "BounceForm.h"
-#include "platform/forms/Application.h"
-#include "runner/Runner.h"
+#include "runner/Game.h"
 
 using namespace lumo;
 
