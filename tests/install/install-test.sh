@@ -30,9 +30,10 @@ for size in 16 24 32 48 64 128 256; do
 share/icons/hicolor/${size}x${size}/apps/$id.png"
 done
 want=$(printf '%s\n' "$want" | sort)
-# The frame host's headers, libraries and package files (component Development) are checked by
-# package-test.sh.
-got=$(cd "$root" && find . -type f | sed 's|^\./||' | grep -v -e '^include/lumojump/' -e '^lib[^/]*/' | sort)
+# The frame host's headers, libraries, package files and API reference (component Development)
+# are checked by package-test.sh.
+got=$(cd "$root" && find . -type f | sed 's|^\./||' |
+    grep -v -e '^include/lumojump/' -e '^lib[^/]*/' -e '^share/doc/lumojump-dev/' | sort)
 [ "$got" = "$want" ] || fail "installed files differ:
 $(printf '%s\n' "$want" >"$stage/want"; printf '%s\n' "$got" >"$stage/got"; diff "$stage/want" "$stage/got" || true)"
 

@@ -17,6 +17,17 @@ fail() {
 
 cmake --install "$build" --prefix "$stage/prefix" >/dev/null
 [ -f "$stage/prefix/include/lumojump/host/Lumoform.h" ] || fail "host/Lumoform.h not installed"
+[ -f "$stage/prefix/include/lumojump/runner/Game.h" ] || fail "runner/Game.h not installed"
+# The runner's command line stays its own: a game learns what a run is from TRunContext.
+[ ! -e "$stage/prefix/include/lumojump/runner/CommandLine.h" ] ||
+    fail "runner/CommandLine.h was installed"
+# The reference comes with the headers where doxygen made it, with the guide as its main page.
+if grep -q '^LUMO_DOXYGEN:FILEPATH=/' "$build/CMakeCache.txt"; then
+    reference="$stage/prefix/share/doc/lumojump-dev/html"
+    [ -f "$reference/index.html" ] || fail "the API reference was not installed"
+    grep -q 'Writing a game on the frame host' "$reference/index.html" ||
+        fail "the reference's main page is not the guide"
+fi
 [ ! -e "$stage/prefix/include/lumojump/game" ] || fail "the game's headers were installed"
 ! ls "$stage/prefix/lib"*/liblumo_game.a >/dev/null 2>&1 || fail "the game's library was installed"
 # Public headers include only public headers and the standard library: no SDL, no Xlib.
@@ -31,6 +42,9 @@ for hook in $hooks; do
 done
 marked=$(grep -rlE 'ForTest|namespace (ddfaults|windowtest)' "$headers" || true)
 [ -z "$marked" ] || fail "installed headers declare test hooks: $marked"
+# Nor a member a header documents as being there for tests: a game sees what a game uses.
+marked=$(grep -rliE 'for (traces and )?tests|test hooks?' "$headers" || true)
+[ -z "$marked" ] || fail "installed headers document members for tests: $marked"
 
 cp -R "$source/examples/bounce" "$stage/bounce"
 launcher=""

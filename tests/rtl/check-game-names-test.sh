@@ -14,7 +14,7 @@ fail() {
 }
 
 mkdir -p "$work/scripts" "$work/platform/rtl" "$work/host" "$work/sprite" "$work/ddraw" \
-    "$work/runner" "$work/game" "$work/app"
+    "$work/runner" "$work/game" "$work/app" "$work/docs/tools" "$work/tools"
 cp "$source/scripts/check-tree.sh" "$work/scripts/"
 cp "$source/HACKING.md" "$work/"
 printf '// The facts name the program.\nint Frames = 0;\n' >"$work/platform/rtl/Clean.cpp"
