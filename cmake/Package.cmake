@@ -104,10 +104,17 @@ if(X11_X11_LIB)
 else()
     set(LUMO_PACKAGE_X11 OFF)
 endif()
+set(LUMO_PACKAGE_CONFIG LumojumpConfig.cmake.in)
+if(WIN32)
+    # The Windows package finds the dependencies installed with it (cmake/windows/Package.cmake),
+    # and brings the toolchain file and the Wine wrapper a game's build runs on.
+    set(LUMO_PACKAGE_CONFIG LumojumpWindowsConfig.cmake.in)
+    include(${PROJECT_SOURCE_DIR}/cmake/windows/Package.cmake)
+endif()
 set(LUMO_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Lumojump)
 install(EXPORT LumojumpTargets NAMESPACE Lumojump:: DESTINATION ${LUMO_PACKAGE_DIR}
     COMPONENT Development)
-configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package/LumojumpConfig.cmake.in
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package/${LUMO_PACKAGE_CONFIG}
     ${CMAKE_BINARY_DIR}/package/LumojumpConfig.cmake INSTALL_DESTINATION ${LUMO_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/LumojumpConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)

@@ -9,18 +9,35 @@
 # --test: then runs the tests under Wine (ctest in the build folder: the suites that need no X
 # server, the zip's game on the demos, and the game in a window on a private Xvfb server), and
 # stops the build's Wine server at the end.
+# --prefix DIR: then installs the frame host's Windows package into DIR (its libraries, headers,
+# CMake package, toolchain file and Wine wrapper, and the dependencies), which a game builds on:
+#   cmake -S GAME -B GAME-win -DCMAKE_TOOLCHAIN_FILE=DIR/lib/cmake/Lumojump/Toolchain.cmake
 set -eu
+# --prefix names a folder from where the script is run.
+CALLER=$(pwd)
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD="${LUMO_WINDOWS_BUILD_DIR:-build-windows}"
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 TEST=""
-for arg in "$@"; do
-    case "$arg" in
+PREFIX=""
+while [ $# -gt 0 ]; do
+    case "$1" in
         --test) TEST=1 ;;
-        *) echo "windows: unknown option $arg" >&2; exit 2 ;;
+        --prefix)
+            if [ $# -lt 2 ] || [ -z "$2" ]; then
+                echo "windows: error: --prefix needs a folder" >&2
+                exit 2
+            fi
+            PREFIX="$2"
+            shift
+            ;;
+        --prefix=*) PREFIX="${1#--prefix=}" ;;
+        *) echo "windows: error: unknown option $1" >&2; exit 2 ;;
     esac
+    shift
 done
+case "$PREFIX" in "" | /*) ;; *) PREFIX="$CALLER/$PREFIX" ;; esac
 PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 dpkg-dev"
 # The window test: an X server, a window manager, keys, a picture of the screen.
 [ -n "$TEST" ] && PACKAGES="$PACKAGES xvfb openbox xdotool x11-utils imagemagick python3"
@@ -66,17 +83,17 @@ cross_build freetype freetype install -DFT_REQUIRE_ZLIB=TRUE -DZLIB_ROOT="$DEPS"
     -DFT_DISABLE_BROTLI=TRUE
 cross_build sdl2 libsdl2 install -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 cross_build googletest googletest install -Dgtest_force_shared_crt=ON
+# The licences of what a program links, from the Debian source packages, installed with the
+# package (share/doc/NAME/copyright).
+for name in zlib libpng freetype sdl2; do
+    mkdir -p "$DEPS/share/doc/$name"
+    cp "$BUILD/deps-src/$name"/*/debian/copyright "$DEPS/share/doc/$name/copyright"
+done
 
-# The Wine prefix of this build, made once (its first start takes a while).
+# The Wine wrapper of this build, whose prefix lies in the build folder (made on first use).
 WINE_RUN="$BUILD/wine-run.sh"
 sed "s|@WINEPREFIX@|$BUILD/wine|" cmake/windows/wine-run.sh.in >"$WINE_RUN"
 chmod +x "$WINE_RUN"
-if [ ! -f "$BUILD/wine/system.reg" ]; then
-    echo "windows: making the Wine prefix" >&2
-    WINEPREFIX="$BUILD/wine" WINEDEBUG=-all timeout -k 10 300 wineboot -i >/dev/null 2>&1 || true
-    # The prefix is saved when its server ends: the tests start from a finished one.
-    "$WINE_RUN" --stop-server || true
-fi
 
 # The native game, when built, is what the Windows game's screenshots must equal.
 NATIVE="$ROOT/${LUMO_BUILD_DIR:-build}/lumojump"
@@ -88,6 +105,10 @@ cmake --preset windows -B "$BUILD" ${LUMO_BUILD_TYPE:+"-DCMAKE_BUILD_TYPE=$LUMO_
     ${LUMO_CMAKE_ARGS:-} >/dev/null
 cmake --build "$BUILD"
 echo "windows: $(cd "$BUILD" && ls lumojump-*-windows-x86_64.zip) is in $BUILD"
+if [ -n "$PREFIX" ]; then
+    cmake --install "$BUILD" --prefix "$PREFIX" --component Development >/dev/null
+    echo "windows: the frame host's Windows package is in $PREFIX"
+fi
 if [ -n "$TEST" ]; then
     status=0
     "$WINE_RUN" --start-server || true

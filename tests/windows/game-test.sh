@@ -35,28 +35,10 @@ mkdir -p "$unzipped"
 GAME=$(find "$unzipped" -name lumojump.exe | head -n 1)
 [ -n "$GAME" ] || { echo "FAIL: no lumojump.exe in $ZIP"; exit 1; }
 
-# The resource types in the .exe: 3 an icon image, 0xe the icon group Explorer shows, 0x10 the
-# version.
-if [ -n "$OBJDUMP" ]; then
-    # The type table's entries are the least indented ones.
-    types=$("$OBJDUMP" -p "$GAME" |
-        sed -n 's/^[0-9a-f][0-9a-f][0-9a-f]   Entry: ID: 0x\([0-9a-f]*\),.*/\1/p' | tr '\n' ' ')
-    for type in 000003 00000e 000010; do
-        case " $types " in
-        *" $type "*) ;;
-        *) fail "lumojump.exe has no resource of type 0x$type (it has: $types)" ;;
-        esac
-    done
-    [ "$failed" = 0 ] && echo "ok: the icon and the version in lumojump.exe"
-    # Shipped stripped: no debug sections and no symbol table for the player to download.
-    if "$OBJDUMP" -h "$GAME" | grep -q '\.debug_'; then
-        fail "lumojump.exe in the zip carries debug sections"
-    elif "$OBJDUMP" -t "$GAME" 2>/dev/null | grep -q '^\[ *[0-9]*\]'; then
-        fail "lumojump.exe in the zip carries a symbol table"
-    else
-        echo "ok: lumojump.exe is stripped ($(wc -c <"$GAME") bytes)"
-    fi
-fi
+# The icon and the version in the .exe, stripped.
+# shellcheck disable=SC1091 # exe-check.sh, checked on its own
+. "$(dirname "$0")/exe-check.sh"
+[ -n "$OBJDUMP" ] && exe_check "$OBJDUMP" "$GAME" 3 e 10
 
 for script in "$DEMOS"/*.txt; do
     name=$(basename "$script" .txt)
