@@ -16,6 +16,11 @@ set(LUMO_PACKAGE_LIBRARIES
     lumo_rtl lumo_gdi lumo_graphics lumo_forms lumo_directdraw_contract lumo_directdraw
     lumo_display lumo_headless lumo_window lumo_ddraw lumo_sprite lumo_host lumo_files lumo_png
     lumo_session lumo_cli lumo_trace lumo_screenshots lumo_notes lumo_runner)
+if(EMSCRIPTEN)
+    # A page's display is the browser's: no window, no recorded sessions.
+    list(REMOVE_ITEM LUMO_PACKAGE_LIBRARIES lumo_window lumo_session)
+    list(APPEND LUMO_PACKAGE_LIBRARIES lumo_browser)
+endif()
 foreach(target IN LISTS LUMO_PACKAGE_LIBRARIES)
     string(REGEX REPLACE "^lumo_" "" export_name ${target})
     set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
@@ -24,10 +29,13 @@ endforeach()
 install(TARGETS ${LUMO_PACKAGE_LIBRARIES} EXPORT LumojumpTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 # The build tools lumo_add_game runs (Lumojump::icons), under libexec: no command of the user's.
-set_target_properties(lumo_icons PROPERTIES EXPORT_NAME icons)
-add_executable(Lumojump::icons ALIAS lumo_icons)
-install(TARGETS lumo_icons EXPORT LumojumpTargets
-    RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumojump COMPONENT Development)
+# A page's icons are made by node (cmake/game/web/assets.mjs).
+if(NOT EMSCRIPTEN)
+    set_target_properties(lumo_icons PROPERTIES EXPORT_NAME icons)
+    add_executable(Lumojump::icons ALIAS lumo_icons)
+    install(TARGETS lumo_icons EXPORT LumojumpTargets
+        RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lumojump COMPONENT Development)
+endif()
 
 # The headers a game includes: the form it derives from and its sprites, the published handlers'
 # class information, the application, the fields a form adds to the trace, the run-time helpers
@@ -40,6 +48,10 @@ set(LUMO_PACKAGE_HEADERS
     platform/rtl/Wrap.h platform/rtl/LittleEndian.h runner/Runner.h runner/Game.h
     platform/display/headless/HeadlessDisplay.h platform/display/headless/Script.h
     platform/display/headless/Screenshot.h platform/display/window/WindowDisplay.h)
+if(EMSCRIPTEN)
+    list(TRANSFORM LUMO_PACKAGE_HEADERS REPLACE "^platform/display/window/WindowDisplay.h$"
+        "platform/display/browser/BrowserDisplay.h")
+endif()
 # The platform's fault-injection hooks (Lumojump::testing, tests/support), the window backend's
 # test devices (lumo_window_testing), and the probes through which the project's own tests, the
 # trace and the benchmarks read what the classes keep to themselves (the displays' counters and
@@ -105,6 +117,16 @@ else()
     set(LUMO_PACKAGE_X11 OFF)
 endif()
 set(LUMO_PACKAGE_CONFIG LumojumpConfig.cmake.in)
+if(EMSCRIPTEN)
+    # A page's package: no SDL, Xlib or libpng; the FreeType this build links (the modules a page
+    # reaches) installed with it; and exceptions on in a game's own code, as in the libraries.
+    set(LUMO_PACKAGE_CONFIG LumojumpWebConfig.cmake.in)
+    set(LUMO_PACKAGE_FREETYPE ${CMAKE_INSTALL_LIBDIR}/lumojump/libfreetype.a)
+    install(FILES ${LUMO_WEB_FREETYPE}/lib/libfreetype.a
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/lumojump COMPONENT Development)
+    target_compile_options(lumo_rtl INTERFACE -fexceptions)
+    target_link_options(lumo_rtl INTERFACE -fexceptions)
+endif()
 if(WIN32)
     # The Windows package finds the dependencies installed with it (cmake/windows/Package.cmake),
     # and brings the toolchain file and the Wine wrapper a game's build runs on.

@@ -4,12 +4,37 @@
 # lumojump.data (back2.bmp and the font), the service worker sw.js, the manifest and its icons.
 # That folder is what a web server is given. The example's page (examples/bounce, on the same
 # program runner) goes beside it into bounce/: index.html, bounce.js, bounce.wasm, bounce.data.
+# With --prefix DIR it then installs the frame host built for pages into DIR (cmake/Package.cmake:
+# the libraries, headers, FreeType, the CMake package with lumo_add_game and the page's
+# templates), for games outside the tree:
+#     emcmake cmake -S mygame -B mygame-web -DCMAKE_PREFIX_PATH=DIR && cmake --build mygame-web
+# (with NODE_PATH=/usr/share/nodejs and EM_FROZEN_CACHE=1 in the environment, as below).
 # Installs what is missing first:
 # Debian's emscripten, FreeType built from Debian's own source package with emscripten (the same
 # version and patches as the native library, so the text looks the same), and the native
-# art generator's and the example's pictures (painted by the native build, so that they are the
-# same bytes).
+# art generator's pictures (painted by the native build, so that they are the same bytes; the
+# example paints its own, under node).
 set -eu
+PREFIX=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --prefix)
+        if [ $# -lt 2 ] || [ -z "$2" ]; then
+            echo "web.sh: error: --prefix needs a folder" >&2
+            exit 2
+        fi
+        PREFIX=$(mkdir -p "$2" && cd "$2" && pwd) || {
+            echo "web.sh: error: cannot make the folder $2" >&2
+            exit 2
+        }
+        shift 2
+        ;;
+    *)
+        echo "web.sh: error: unknown argument $1 (usage: web.sh [--prefix DIR])" >&2
+        exit 2
+        ;;
+    esac
+done
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 WEB_DIR="${LUMO_WEB_BUILD_DIR:-build-web}"
@@ -37,13 +62,13 @@ if [ ! -f "$FT_PREFIX/lib/libfreetype.a" ] || ! cmp -s "$FT_MODULES" "$FT_PREFIX
     cp "$FT_MODULES" "$FT_PREFIX/ftmodule.h"
 fi
 
-# The pictures: painted by the native art generator and the example's painter.
+# The game's pictures: painted by the native art generator.
 if [ ! -f "$NATIVE_DIR/build.ninja" ]; then
     # shellcheck disable=SC2086 # LUMO_CMAKE_ARGS is a list of options, split at blanks
     cmake --preset "${LUMO_PRESET:-native}" -B "$NATIVE_DIR" \
         ${LUMO_BUILD_TYPE:+"-DCMAKE_BUILD_TYPE=$LUMO_BUILD_TYPE"} ${LUMO_CMAKE_ARGS:-} >/dev/null
 fi
-cmake --build "$NATIVE_DIR" --target lumo_art bounce-art >/dev/null
+cmake --build "$NATIVE_DIR" --target lumo_art >/dev/null
 
 # The web preset; emcmake adds node as the emulator, as it always did. The folders are known
 # only now.
@@ -54,6 +79,10 @@ if [ ! -f "$WEB_DIR/build.ninja" ]; then
         ${LUMO_WEB_CMAKE_ARGS:-} >/dev/null
 fi
 cmake --build "$WEB_DIR"
+if [ -n "$PREFIX" ]; then
+    cmake --install "$WEB_DIR" --prefix "$PREFIX" --component Development >/dev/null
+    echo "web: the frame host for pages is installed in $PREFIX"
+fi
 echo "web: the page is in $WEB_DIR/page/; serve it with"
 echo "    python3 -m http.server -d $WEB_DIR/page --bind 127.0.0.1 8000"
 echo "and open http://127.0.0.1:8000/ (the example's page is in $WEB_DIR/bounce/)"

@@ -110,15 +110,16 @@ export async function newPage(browser) {
     return page;
 }
 
-// Waits for the page's program to end and gives its trace and exit code.
-export async function runHeadless(page, url, timeout = 120000) {
+// Waits for the page's program (its state is window[program]) to end and gives its trace and
+// exit code.
+export async function runHeadless(page, url, program = 'lumojump', timeout = 120000) {
     await page.goto(url);
-    await page.waitForFunction(() => window.lumojump && window.lumojump.exitCode !== undefined,
-        { timeout, polling: 100 });
-    return page.evaluate(() => ({
-        trace: window.lumojump.trace, exitCode: window.lumojump.exitCode,
-        output: window.lumojump.output, errors: window.lumojump.errors,
-    }));
+    await page.waitForFunction(name => window[name] && window[name].exitCode !== undefined,
+        { timeout, polling: 100 }, program);
+    return page.evaluate(name => ({
+        trace: window[name].trace, exitCode: window[name].exitCode,
+        output: window[name].output, errors: window[name].errors,
+    }), program);
 }
 
 // A native run takes seconds; one that goes on far longer is killed, and its status (null)
