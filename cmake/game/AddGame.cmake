@@ -17,7 +17,8 @@
 #                             the font "Arial" maps to)
 #     [OUTPUT_DIRECTORY dir]  where the executable and its DATA go (default the current binary
 #                             folder)
-#     [PAGE_DIRECTORY dir]    a page's folder (default OUTPUT_DIRECTORY/NAME-page)
+#     [PAGE_DIRECTORY dir]    a page's folder (default OUTPUT_DIRECTORY/NAME-page); it holds the
+#                             page alone: other files in it are removed when the page is made
 #     [COMPONENT name]        the install component of its files (default NAME); a game of a
 #                             project inside another installs only when it is asked for
 #     [MAINTAINER "Name <address>"]  the Debian package's maintainer (default NAME's developers))

@@ -3,20 +3,19 @@
 # component installed into a fresh prefix (the very step of scripts/web.sh --prefix), an example's
 # sources alone copied out, configured with emcmake against that prefix and built into its page.
 # The browsers then play it (package-page.test.mjs); WORK/game.json tells them where the page,
-# the script and the trace it must give lie. The trace is the example's stored one, or when it
-# has none the native build's example writes it (LUMO_NATIVE_DIR).
-# usage: package-page.sh WORK SOURCE_DIR GAME SCRIPT [TRACE]
+# the script and the trace it must give (the example's stored one) lie.
+# usage: package-page.sh WORK SOURCE_DIR GAME SCRIPT TRACE
 # Skips (77) without the web build or emscripten, unless LUMO_WEB_REQUIRED is set.
 set -u
-if [ $# -lt 4 ]; then
-    echo "usage: package-page.sh WORK SOURCE_DIR GAME SCRIPT [TRACE]" >&2
+if [ $# -ne 5 ]; then
+    echo "usage: package-page.sh WORK SOURCE_DIR GAME SCRIPT TRACE" >&2
     exit 2
 fi
 work=$1
 source=$2
 game=$3
 script=$4
-trace=${5:-}
+trace=$5
 fail() {
     echo "package-page: $*" >&2
     exit 1
@@ -47,13 +46,8 @@ timeout -k 5 600 emcmake cmake -S "$work/$game" -B "$work/out" -G Ninja \
 timeout -k 5 1200 cmake --build "$work/out" -j 2 >"$work/build.log" 2>&1 ||
     { cat "$work/build.log" >&2; fail "build failed"; }
 
-cp "$script" "$work/play.txt"
-if [ -n "$trace" ]; then
-    cp "$trace" "$work/play.jsonl"
-else
-    timeout -k 5 120 "${LUMO_NATIVE_DIR:-}/examples/$game/$game" --headless --script "$work/play.txt" \
-        --trace - >"$work/play.jsonl" || fail "the native $game cannot write the trace"
-fi
+cp "$script" "$work/play.txt" || fail "no script $script"
+cp "$trace" "$work/play.jsonl" || fail "no stored trace $trace"
 # The page's folder is wherever the game's CMakeLists put it: the one with GAME.js.
 found=$(find "$work/out" -name "$game.js" -type f)
 page=$(dirname "${found:-$work/out/none/x}")
