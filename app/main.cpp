@@ -1,6 +1,7 @@
 // The game's main program: the game as the program runner is told of it (app/GameDescription.h),
-// its form as the main form, and the best score kept between runs laid over the form. The runner
-// does the rest: command line, display, scripts, recording, trace, screenshots, exit codes.
+// its form as the main form, the best score kept between runs laid over the form, and the hint
+// shown after a game. The runner does the rest: command line, display, scripts, recording, trace,
+// screenshots, exit codes.
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,5 +62,9 @@ int main(int argc, char** argv) {
         return static_cast<TLumoform*>(Form1);
     };
     game.OnRun = [](const TRunContext& run) { return std::make_unique<TBestScoreRun>(run); };
+    // After a game the player is told what starts the next one, until it starts.
+    game.Hint.Text = "Space: new game";
+    game.Hint.TapText = "Space or tap: new game";
+    game.Hint.When = [](TLumoform& form) { return static_cast<TForm1&>(form).IsOver(); };
     return RunProgram(game, argc, argv);
 }

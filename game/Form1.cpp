@@ -105,6 +105,10 @@ void TForm1::FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
     }
 }
 
+bool TForm1::IsOver() const {
+    return DDSprite1 != nullptr && DDSprite1->GetY() > kBottom;
+}
+
 float TForm1::RandomSpeed() {
     return SpeedFromDraw(Random(201));
 }

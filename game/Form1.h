@@ -45,6 +45,8 @@ public:
     float RandomSpeed();
     void GameOver();
 
+    // From the fall out of the bottom until Space starts a new game.
+    bool IsOver() const;
     int32_t HighScore() const { return FHighScore; }
     int32_t Score() const { return FScore; }
     int32_t LastPlatform() const { return FLastPlatform; }

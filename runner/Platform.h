@@ -49,6 +49,10 @@ std::string ScreenshotFolder(const std::string& DataFolder);
 /// their disk: a page offers it as a download. Nothing on a desktop: it is in their folder.
 void OfferFile(const std::string& Path);
 
+/// Whether the screen of a run that is not headless takes taps (a page: a tap stands for the
+/// program's tap key), so that what the player is told names them.
+bool ScreenTakesTaps();
+
 /// main's result as the system takes it: returned natively; a page ends its program itself.
 int EndProgram(int Code);
 

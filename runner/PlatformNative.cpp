@@ -37,6 +37,10 @@ std::string ScreenshotFolder(const std::string& DataFolder) {
 
 void OfferFile(const std::string&) {}
 
+bool ScreenTakesTaps() {
+    return false;
+}
+
 int EndProgram(int Code) {
     return Code;
 }

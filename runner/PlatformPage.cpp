@@ -35,6 +35,10 @@ void OfferFile(const std::string& Path) {
     OfferPageDownload(Path);
 }
 
+bool ScreenTakesTaps() {
+    return true;
+}
+
 int EndProgram(int Code) {
     // In a page main has slept through Asyncify: its return value would reach no one, exit does.
     std::exit(Code);

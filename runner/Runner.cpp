@@ -16,6 +16,7 @@
 #include "platform/rtl/Program.h"
 #include "platform/rtl/Utf8Path.h"
 #include "runner/CommandLine.h"
+#include "runner/HintNote.h"
 #include "runner/Platform.h"
 #include "runner/PngScreenshot.h"
 #include "runner/ScreenNote.h"
@@ -33,6 +34,23 @@ int Fail(const std::string& message) {
 std::string FileNameOf(const std::string& path) {
     return Utf8FromPath(PathFromUtf8(path).filename());
 }
+
+// Passes each frame on, then asks the program whether its hint stands over the picture.
+class THintObserver final : public IFrameObserver {
+public:
+    THintObserver(IFrameObserver& Next, THintNotes& Notes,
+                  const std::function<bool(TLumoform&)>& When)
+        : FNext(Next), FNotes(Notes), FWhen(When) {}
+    void FrameDone(TLumoform& Form) override {
+        FNext.FrameDone(Form);
+        FNotes.Update(FWhen(Form));
+    }
+
+private:
+    IFrameObserver& FNext;
+    THintNotes& FNotes;
+    const std::function<bool(TLumoform&)>& FWhen;
+};
 
 } // namespace
 
@@ -73,6 +91,8 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     }
     // The display the game runs on, innermost first: headless or the window; a script played in
     // the window; the recording around all of it, so that it keeps what the game saw.
+    // Declared before the display that its notes go to, so that it goes after it.
+    std::optional<THintNotes> hint;
     std::unique_ptr<IDisplayBackend> display;
     const THeadlessDisplay* headless = nullptr;
     if (options.Headless) {
@@ -90,10 +110,15 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
         display = OpenScreen(screen, error);
         if (!display)
             return Fail(error);
+        if (Program.Hint.When) {
+            const TProgramHint& h = Program.Hint;
+            hint.emplace(*display, ScreenTakesTaps() && !h.TapText.empty() ? h.TapText : h.Text);
+        }
         // F8 and Print Screen: the picture saved by one naming rule on every platform, its path
         // on standard output and a note on the screen (a page then downloads the file).
         if (offers.DataFolder && offers.PngScreenshots)
-            display->SetScreenshotHandler([&display, &dataFolder] {
+            display->SetScreenshotHandler([&display, &hint, &dataFolder] {
+                IDisplayBackend& notes = hint ? *hint : *display;
                 const std::string folder = ScreenshotFolder(dataFolder);
                 std::string path;
                 std::string why = "no folder for screenshots (neither XDG_DATA_HOME nor HOME)";
@@ -101,10 +126,10 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
                     std::printf("%s\n", path.c_str());
                     std::fflush(stdout);
                     OfferFile(path);
-                    ShowScreenNote(*display, "Screenshot saved: " + FileNameOf(path));
+                    ShowScreenNote(notes, "Screenshot saved: " + FileNameOf(path));
                 } else {
                     ReportError(why);
-                    ShowScreenNote(*display, "Screenshot not saved: " + why);
+                    ShowScreenNote(notes, "Screenshot not saved: " + why);
                 }
             });
     }
@@ -141,7 +166,7 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
     TFrameTrace trace(traceOut.Stream(), options.Frames);
     // A script watched in the window is not the player's game; a recorded one starts as its
     // replay will.
-    const TRunContext context{.Display = *display,
+    const TRunContext context{.Display = hint ? *hint : *display,
                               .Trace = trace,
                               .DataFolder = dataFolder,
                               .Headless = options.Headless,
@@ -149,6 +174,11 @@ int RunProgram(const TProgram& Program, int argc, char** argv) {
                               .Recorded = !options.Record.empty()};
     std::unique_ptr<IProgramRun> own = Program.OnRun ? Program.OnRun(context) : nullptr;
     IFrameObserver* observer = own && own->FrameObserver() ? own->FrameObserver() : &trace;
+    std::optional<THintObserver> hintObserver;
+    if (hint) {
+        hintObserver.emplace(*observer, *hint, Program.Hint.When);
+        observer = &*hintObserver;
+    }
     const bool pngShot = IsPngFileName(options.Screenshot);
     const bool bmpShot = !options.Screenshot.empty() && !pngShot;
     double loopSeconds = 0.0;

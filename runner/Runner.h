@@ -64,14 +64,28 @@ public:
     virtual void Finished(TLumoform& Form) { (void)Form; }
 };
 
+/// A hint laid over the picture while When holds of the main form (after a game: what starts the
+/// next one). A note to the player (ShowScreenNote) covers it for its time. A headless run, which
+/// has no screen, shows none.
+struct TProgramHint {
+    /// The hint, as "Space: new game".
+    std::string Text;
+    /// The hint where the screen takes taps (a page), as "Space or tap: new game"; empty: Text.
+    std::string TapText;
+    /// Asked after every frame, on the game's thread; null: no hint.
+    std::function<bool(TLumoform& Form)> When;
+};
+
 /// A program on the runner: its description (facts, offers, help), the function that creates its
-/// main form and, optionally, its own part of a run.
+/// main form and, optionally, its own part of a run and its hint.
 struct TProgram : TProgramDescription {
     /// Creates the main form, as `Application->CreateForm(MyForm); return MyForm;` does; the
     /// runner shows it and runs the message loop.
     std::function<TLumoform*()> CreateMainForm;
     /// Called once a run, before the main form is created; may return null.
     std::function<std::unique_ptr<IProgramRun>(const TRunContext& Run)> OnRun;
+    /// The hint over the picture; none by default.
+    TProgramHint Hint;
 };
 
 /// Sets the program's facts (SetProgramFacts), then runs it with main's arguments and returns
