@@ -58,11 +58,12 @@ add_custom_target(lumo_art DEPENDS ${CMAKE_BINARY_DIR}/back2.bmp)
 function(lumo_web_page)
     add_subdirectory(tests/web)
     set(font_path /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf)
+    lumo_page_font(font lumojump ${LUMO_FONT_FILE})
     lumo_page(lumojump DIRECTORY ${LUMO_WEB_PAGE_DIR} TITLE lumojump
-        DATA ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp ${LUMO_FONT_FILE}@${font_path}
+        DATA ${CMAKE_BINARY_DIR}/back2.bmp@/back2.bmp ${font}@${font_path}
         ICON ${LUMO_NATIVE_ART_DIR}/lumojump-icon.bmp
         MANIFEST ${PROJECT_SOURCE_DIR}/web/lumojump.webmanifest
-        COLOURS ${LUMO_NATIVE_ART_DIR}/back2.bmp)
+        COLOURS ${LUMO_NATIVE_ART_DIR}/back2.bmp DEPENDS ${font_TARGET})
 
     # The example is built as a game outside the project is; its painter runs under node.
     add_subdirectory(examples/bounce)

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
 libx11-dev libfreetype-dev fonts-liberation2 libpng-dev help2man dpkg-dev file desktop-file-utils \
 appstream"
-# --web: also what the browser build needs (emscripten; dpkg-dev for FreeType's source package).
+# --web: also what the browser build needs (emscripten; dpkg-dev for FreeType's source package;
+# fonttools cuts the page's font, brotli compresses the page).
 # --web-tests: that, and what the browser tests need (chromium, firefox-esr, npm and the npm
 # packages pinned in package-lock.json).
 WEB=""
@@ -18,7 +19,7 @@ for arg in "$@"; do
     esac
 done
 if [ -n "$WEB" ]; then
-    PACKAGES="$PACKAGES emscripten dpkg-dev xz-utils"
+    PACKAGES="$PACKAGES emscripten dpkg-dev xz-utils fonttools brotli"
 fi
 if [ "$WEB" = tests ]; then
     PACKAGES="$PACKAGES chromium firefox-esr"

@@ -83,6 +83,6 @@ if [ -n "$PREFIX" ]; then
     cmake --install "$WEB_DIR" --prefix "$PREFIX" --component Development >/dev/null
     echo "web: the frame host for pages is installed in $PREFIX"
 fi
-echo "web: the page is in $WEB_DIR/page/; serve it with"
-echo "    python3 -m http.server -d $WEB_DIR/page --bind 127.0.0.1 8000"
+echo "web: the page is in $WEB_DIR/page/; serve it (compressed) with"
+echo "    python3 scripts/serve-page.py $WEB_DIR/page"
 echo "and open http://127.0.0.1:8000/ (the example's page is in $WEB_DIR/bounce/)"

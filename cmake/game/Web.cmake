@@ -2,6 +2,7 @@
 # given and nothing else, in its PAGE_DIRECTORY. Called from lumo_add_game, whose ARG_* it reads.
 # The page's templates lie in web/ beside this file, so that an installed package has them too.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/WebSize.cmake)
 
 # Emscripten runs on node; a page's icons and manifest are made with it too.
 find_program(LUMO_WEB_NODE node REQUIRED)
@@ -46,8 +47,8 @@ function(lumo_game_web name)
         get_filename_component(base "${file}" NAME)
         list(APPEND data "${file}@/${base}")
     endforeach()
-    list(APPEND data
-        "${ARG_FONT}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
+    lumo_page_font(font ${name} ${ARG_FONT})
+    list(APPEND data "${font}@/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf")
     set(installable "")
     if(ARG_ICON)
         set(installable ICON ${ARG_ICON}
@@ -55,7 +56,7 @@ function(lumo_game_web name)
             VALUES "TITLE=${ARG_TITLE}" "APP_ID=${ARG_APP_ID}" "SUMMARY=${ARG_SUMMARY}")
     endif()
     lumo_page(${name} DIRECTORY ${page_dir} TITLE "${ARG_TITLE}" DATA ${data} ${installable}
-        DEPENDS ${ARG_DEPENDS})
+        DEPENDS ${ARG_DEPENDS} ${font_TARGET})
 endfunction()
 
 # lumo_page(TARGET DIRECTORY dir TITLE text DATA file@path... [DEPENDS target...]
@@ -68,6 +69,8 @@ endfunction()
 # colours, of COLOURS's palette if given), which the page asks for after its first picture, and
 # the service worker sw.js that keeps the page for offline play, stamped last with a hash of the
 # others (the target TARGET_page). DEPENDS: the targets that make the data files or the icon.
+# index.html is written once TARGET is linked, with the sizes of its module and data, and beside
+# it and the others compressed copies for servers that send them (WebSize.cmake).
 function(lumo_page target)
     cmake_parse_arguments(ARG "" "DIRECTORY;TITLE;ICON;MANIFEST;COLOURS" "DATA;DEPENDS;VALUES"
         ${ARGN})
@@ -123,6 +126,8 @@ function(lumo_page target)
     # data are asked for.
     set(LUMO_PAGE_PROGRAM ${target})
     set(LUMO_PAGE_TITLE ${ARG_TITLE})
+    # Left for the build, which knows the sizes once the program is linked (WebSize.cmake).
+    set(LUMO_PAGE_SIZES "@LUMO_PAGE_SIZES@")
     if(ARG_ICON)
         set(LUMO_PAGE_INSTALLABLE true)
     else()
@@ -130,7 +135,8 @@ function(lumo_page target)
     endif()
     file(READ ${templates}/page.js script)
     string(CONFIGURE "${script}" LUMO_PAGE_SCRIPT @ONLY)
-    configure_file(${templates}/index.html ${dir}/index.html @ONLY)
+    configure_file(${templates}/index.html ${CMAKE_CURRENT_BINARY_DIR}/${target}-index.html @ONLY)
+    lumo_page_files(${target} ${dir} ${CMAKE_CURRENT_BINARY_DIR}/${target}-index.html)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${templates}/page.js)
     if(NOT ARG_ICON)
         return()
@@ -170,4 +176,5 @@ function(lumo_page target)
         COMMENT "Stamping ${target}'s service worker"
         VERBATIM)
     add_custom_target(${target}_page ALL DEPENDS ${dir}/sw.js)
+    add_dependencies(${target}_page ${target}_page_files)
 endfunction()

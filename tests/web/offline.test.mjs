@@ -55,7 +55,9 @@ function workerVersion(folder) {
 }
 
 test('the page folder holds the page alone, at most 1 MB gzipped', () => {
-    assert.deepEqual(readdirSync(pageDir).sort(), [...pageFiles].sort());
+    // And compressed copies of some files, which size.test.mjs looks at.
+    assert.deepEqual(readdirSync(pageDir).filter(name => !/\.(gz|br)$/.test(name)).sort(),
+        [...pageFiles].sort());
     let gzipped = 0;
     for (const name of pageFiles)
         gzipped += gzipSync(readFileSync(join(pageDir, name)), { level: 9 }).length;

@@ -11,7 +11,8 @@
 // in. NAME.js runs once the data is here, so that its loader takes it from this script instead of
 // asking for it a second time. What can wait waits for the first picture: the manifest and the
 // icon (for installing the page), and the service worker that keeps the page for offline play;
-// only an installable page (a game with an icon) has them.
+// only an installable page (a game with an icon) has them. Until the first picture a bar shows
+// the bytes of the module and the data that have arrived.
 'use strict';
 (function () {
     const params = new URLSearchParams(window.location.search);
@@ -31,34 +32,81 @@
     };
     mark('script')();
     const status = document.getElementById('status');
+    const loading = document.getElementById('loading');
 
     // Opened from the disk, a browser refuses the page its own files: say what to do instead of
     // showing the refusal.
     if (window.location.protocol === 'file:') {
         state.notServed = true;
         status.hidden = false;
+        loading.hidden = true;
         status.textContent = 'This page must be served by a web server, not opened as a file. ' +
             'In its folder run: python3 -m http.server --bind 127.0.0.1 8000 ' +
             '- then open http://127.0.0.1:8000/';
         return;
     }
 
+    // The bytes that arrived of the module and the data, against their sizes, which the build
+    // wrote in: a server that sends a compressed copy gives the copy's length, while the bytes
+    // counted are those it unpacks to.
+    const sizes = @LUMO_PAGE_SIZES@;
+    const arrived = { wasm: 0, data: 0 };
+    let progressShown = false;
+    function showProgress() {
+        if (progressShown)
+            return;
+        progressShown = true;
+        requestAnimationFrame(() => {
+            progressShown = false;
+            const total = sizes.wasm + sizes.data;
+            const got = Math.min(arrived.wasm + arrived.data, total);
+            const bar = document.getElementById('loading-bar');
+            bar.max = total;
+            bar.value = got;
+            const mb = bytes => (bytes / 1e6).toFixed(1);
+            document.getElementById('loading-text').textContent =
+                `Loading… ${mb(got)} of ${mb(total)} MB`;
+        });
+    }
+    // The response with its body counted into arrived[part] as it is read.
+    function counted(response, part) {
+        if (!response.ok || !response.body)
+            return response;
+        const reader = response.body.getReader();
+        const body = new ReadableStream({
+            async pull(controller) {
+                const { done, value } = await reader.read();
+                if (done) {
+                    controller.close();
+                    return;
+                }
+                arrived[part] += value.byteLength;
+                showProgress();
+                controller.enqueue(value);
+            },
+            cancel: reason => reader.cancel(reason),
+        });
+        return new Response(body, { status: response.status, statusText: response.statusText,
+            headers: response.headers });
+    }
+
     const compiled = fetch(program + '.wasm', { credentials: 'same-origin' }).then(response => {
         if (!response.ok)
             throw new Error(program + '.wasm: HTTP ' + response.status);
         // A server that does not call it application/wasm still gets it compiled, from memory.
-        return WebAssembly.compileStreaming(response).catch(() =>
+        return WebAssembly.compileStreaming(counted(response, 'wasm')).catch(() =>
             fetch(program + '.wasm', { credentials: 'same-origin' })
                 .then(again => again.arrayBuffer()).then(bytes => WebAssembly.compile(bytes)));
     }).then(mark('compiled'));
     const data = fetch(program + '.data', { credentials: 'same-origin' })
-        .then(response => (response.ok ? response.arrayBuffer() : null))
+        .then(response => (response.ok ? counted(response, 'data').arrayBuffer() : null))
         .catch(() => null)
         .then(mark('data'));
 
     function say(text) {
         status.textContent = text;
         status.hidden = false;
+        loading.hidden = true;
     }
 
     // A script name is a path below the page's folder: no absolute path, no way up.
@@ -166,7 +214,10 @@
         // For tests: the trace lines of the frames drawn, in window.NAME.output.
         if (params.has('trace'))
             args.push('--trace', '-');
-        state.onFirstFrame = afterFirstPicture;
+        state.onFirstFrame = () => {
+            loading.hidden = true;
+            afterFirstPicture();
+        };
         start();
         return;
     }

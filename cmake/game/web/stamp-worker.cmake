@@ -20,10 +20,13 @@ set(LUMO_PAGE_FILES "${names}")
 set(LUMO_PAGE_PROGRAM "${PROGRAM}")
 configure_file("${TEMPLATE}" "${PAGE_DIR}/sw.js" @ONLY)
 
-# The folder holds the page and nothing else: what an older build left there goes.
+# The folder holds the page and nothing else: what an older build left there goes. The
+# compressed copies of the page's files (NAME.gz, NAME.br) stay, out of the worker's list: a
+# server sends one of them in the file's place, and the worker keeps what the browser made of it.
 file(GLOB present RELATIVE "${PAGE_DIR}" "${PAGE_DIR}/*")
 foreach(name IN LISTS present)
-    if(NOT name IN_LIST files AND NOT name STREQUAL "sw.js")
+    string(REGEX REPLACE "\\.(gz|br)$" "" copied "${name}")
+    if(NOT name IN_LIST files AND NOT copied IN_LIST files AND NOT name STREQUAL "sw.js")
         file(REMOVE_RECURSE "${PAGE_DIR}/${name}")
     endif()
 endforeach()
