@@ -1,8 +1,11 @@
 // What the page tells the player over its picture, and what F8's download leaves as it was: after
 // a game the hint that Space (or a tap) starts the next one stands until it does, on a desktop
-// and on a phone; after F8 the page keeps the keyboard's focus, so that the game still takes its
-// keys and Alt+Enter its full screen.
+// and on a phone; after F8's download the page keeps the keyboard's focus, so that the game still
+// takes its keys and Alt+Enter its full screen.
 import assert from 'node:assert/strict';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { browserName, launch, newPage, serve } from './browser.mjs';
 
@@ -32,6 +35,19 @@ function lastFrame(page) {
 
 // Out of the bottom of the screen: the game is over.
 const over = f => f !== null && f.y > 480;
+
+// The first of the trace's last frames, looked at every 40 ms, of which Predicate holds; fails
+// with What after Limit ms.
+async function untilFrame(page, predicate, what, limit = 20000) {
+    const deadline = Date.now() + limit;
+    for (;;) {
+        const f = await lastFrame(page);
+        if (f !== null && predicate(f))
+            return f;
+        assert.ok(Date.now() < deadline, what);
+        await new Promise(done => setTimeout(done, 40));
+    }
+}
 
 // Jumps whenever the figure stands, until it falls out of the bottom (a jump that misses every
 // platform); the last frame then. Space only while it stands: never the Space that would start
@@ -87,11 +103,7 @@ async function hintUntilNewGame(page, start) {
     assert.ok(await bandPercent(page) > 50, 'the hint lies over the picture');
 
     await start();
-    const deadline = Date.now() + 20000;
-    while (over(await lastFrame(page))) {
-        assert.ok(Date.now() < deadline, 'no new game');
-        await new Promise(done => setTimeout(done, 40));
-    }
+    await untilFrame(page, f => !over(f), 'no new game');
     await waitForFrames(page, 10);
     assert.ok(await bandPercent(page) < 5, 'the hint has gone with the new game');
     assert.equal(await page.evaluate(() => window.lumojump.notes), 1, 'no other note came');
@@ -112,3 +124,53 @@ test('on a phone a tap starts the new game and the hint goes',
         await hintUntilNewGame(page, () => page.tap('#canvas'));
         await page.close();
     });
+
+// F8 with the browser's own download (into a folder of the test's), then Space: the page still
+// has the focus where it had it, and the figure jumps. FullScreen: the page in full screen first,
+// as the Full screen button (or Alt+Enter) puts it.
+async function keysAfterDownload(fullScreen) {
+    const folder = mkdtempSync(join(tmpdir(), 'lumojump-web-download-'));
+    const context = await browser.createBrowserContext(
+        { downloadBehavior: { policy: 'allow', downloadPath: folder } });
+    try {
+        const page = await context.newPage();
+        page.setDefaultTimeout(60000);
+        await page.goto(`${url}index.html?trace`);
+        await page.waitForFunction(() => window.lumojump.frames > 5);
+        if (fullScreen) {
+            await page.click('#fullscreen');
+            await page.waitForFunction(() => document.fullscreenElement !== null,
+                { timeout: 10000 });
+        }
+        const focus = () => page.evaluate(() => [document.hasFocus(),
+            document.activeElement?.id || document.activeElement?.tagName]);
+        const before = await focus();
+        assert.equal(before[0], true, 'the page has the focus before F8');
+        await page.keyboard.press('F8');
+        const deadline = Date.now() + 20000;
+        while (!readdirSync(folder).some(name => /^lumojump-.*\.png$/.test(name))) {
+            assert.ok(Date.now() < deadline, 'the picture was never downloaded');
+            await new Promise(done => setTimeout(done, 50));
+        }
+        // Time for the browser to show what it shows of a download.
+        await new Promise(done => setTimeout(done, 1500));
+        assert.deepEqual(await focus(), before, 'the focus stays where it was');
+        // A key still reaches the game: Space makes the standing figure jump.
+        await untilFrame(page, f => f.standing !== 0 && f.vy === 0, 'the figure never stood');
+        await page.keyboard.press(' ');
+        await untilFrame(page, f => f.vy < 0, 'Space did not reach the game after F8');
+    } finally {
+        await context.close();
+        rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+// Firefox opens its downloads panel when a download starts in a window that is not in full
+// screen, and the panel takes the keyboard's focus; a page cannot keep it (window.focus() is
+// refused outside the player's own input) nor take it back.
+test('after F8 the page keeps the keyboard focus and the game its keys', {
+    todo: browserName === 'firefox' && 'Firefox\'s downloads panel takes the focus',
+}, () => keysAfterDownload(false));
+
+test('after F8 in full screen the page keeps the keyboard focus and the game its keys',
+    () => keysAfterDownload(true));
