@@ -7,6 +7,8 @@ include_guard(GLOBAL)
 find_program(LUMO_WEB_GZIP gzip REQUIRED)
 find_program(LUMO_WEB_BROTLI brotli)
 find_program(LUMO_WEB_FONT_SUBSET pyftsubset)
+# The cut font is renamed through ttx (Debian's fonttools, as pyftsubset).
+find_program(LUMO_WEB_TTX ttx)
 if(NOT LUMO_WEB_BROTLI)
     message(STATUS "No brotli (Debian's brotli): pages get .gz copies only")
 endif()
@@ -22,7 +24,7 @@ endif()
 # font's box. Without pyftsubset, FONT itself. The native program keeps the system's font.
 function(lumo_page_font var target font)
     set(${var}_TARGET "" PARENT_SCOPE)
-    if(NOT LUMO_WEB_FONT_SUBSET)
+    if(NOT LUMO_WEB_FONT_SUBSET OR NOT LUMO_WEB_TTX)
         set(${var} ${font} PARENT_SCOPE)
         return()
     endif()
@@ -30,12 +32,17 @@ function(lumo_page_font var target font)
     set(cut ${CMAKE_CURRENT_BINARY_DIR}/${target}-font/${name})
     add_custom_command(
         OUTPUT ${cut}
-        COMMAND ${LUMO_WEB_FONT_SUBSET} ${font} --output-file=${cut}
+        COMMAND ${LUMO_WEB_FONT_SUBSET} ${font} --output-file=${cut}.cut
             "--unicodes=U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201E,U+2022,U+2026,U+20AC"
             --notdef-outline --hinting "--name-IDs=*" "--name-languages=*" --name-legacy
             # FreeType alone reads the font, glyph by glyph: no shaping, no kerning.
             "--drop-tables+=GSUB,GPOS,GDEF,kern"
-        DEPENDS ${font}
+        # A cut font is a modified one: it goes under a name of its own (rename-font.cmake).
+        COMMAND ${LUMO_WEB_TTX} -q -t name -o ${cut}.name.ttx ${cut}.cut
+        COMMAND ${CMAKE_COMMAND} -DIN=${cut}.name.ttx -DOUT=${cut}.renamed.ttx
+            -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/rename-font.cmake
+        COMMAND ${LUMO_WEB_TTX} -q -m ${cut}.cut -o ${cut} ${cut}.renamed.ttx
+        DEPENDS ${font} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/web/rename-font.cmake
         COMMENT "Cutting ${target}'s page font to the text it draws"
         VERBATIM)
     add_custom_target(${target}_page_font DEPENDS ${cut})
