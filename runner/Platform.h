@@ -5,6 +5,7 @@
 /// player's folder on disk) or PlatformPage.cpp (a web page's canvas). The rest of the runner,
 /// and every game's main, hold no switch for the platform.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +54,16 @@ void OfferFile(const std::string& Path);
 /// program's tap key), so that what the player is told names them.
 bool ScreenTakesTaps();
 
-/// main's result as the system takes it: returned natively; a page ends its program itself.
-int EndProgram(int Code);
+/// Runs the message loop: Loop shows the main form and ends in TApplication::Run; Ended gets the
+/// exception that escaped Loop or a turn of the loop (null when none) once the loop has ended,
+/// and returns main's result. Natively all of it happens in this call, which returns that result.
+/// In a page the browser's frames turn the loop after this call has returned (0): Ended runs
+/// once, from the frame that ends it.
+int RunLoop(const std::function<void()>& Loop, std::function<int(std::exception_ptr)> Ended);
+
+/// main's result as the system takes it: returned natively. A page is told that its program has
+/// ended, and offers the player Again, a new run of the program in the same page (the program's
+/// globals as a new process has them).
+int EndProgram(int Code, std::function<void()> Again);
 
 } // namespace lumo

@@ -41,7 +41,17 @@ bool ScreenTakesTaps() {
     return false;
 }
 
-int EndProgram(int Code) {
+int RunLoop(const std::function<void()>& Loop, std::function<int(std::exception_ptr)> Ended) {
+    std::exception_ptr escaped;
+    try {
+        Loop();
+    } catch (...) {
+        escaped = std::current_exception();
+    }
+    return Ended(escaped);
+}
+
+int EndProgram(int Code, std::function<void()>) {
     return Code;
 }
 

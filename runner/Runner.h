@@ -91,8 +91,9 @@ struct TProgram : TProgramDescription {
 /// Sets the program's facts (SetProgramFacts), then runs it with main's arguments and returns
 /// main's result: 0 a normal end; 1 an exception ended a frame, a headless run showed the error
 /// dialog, or the trace or the screenshot could not be written; 2 a bad command line or script, an
-/// output that cannot be opened, or no display. In a web page it ends the program itself (main has
-/// slept through the page's frames).
+/// output that cannot be opened, or no display. In a web page the browser's frames turn the
+/// message loop after this has returned (0): the page is told the result at the run's end, and
+/// may start the program again from there (Program and the arguments are kept).
 int RunProgram(const TProgram& Program, int argc, char** argv);
 
 } // namespace lumo

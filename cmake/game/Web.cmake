@@ -63,12 +63,13 @@ endfunction()
 #           [ICON icon.bmp MANIFEST template [COLOURS picture.bmp] [VALUES KEY=VALUE...]])
 # The page of the program TARGET (an executable on the runner) in the folder dir: TARGET.js, .wasm
 # and .data (each file at path in its file system) and index.html with the page's script
-# (page.js) written into it. main takes the arguments the page's script sets; the message loop
-# sleeps through Asyncify. With ICON the page is installable: TARGET-192.png, TARGET-512.png and
-# TARGET.webmanifest (assets.mjs: the icon scaled, the template filled in with VALUES and the
-# colours, of COLOURS's palette if given), which the page asks for after its first picture, and
-# the service worker sw.js that keeps the page for offline play, stamped last with a hash of the
-# others (the target TARGET_page). DEPENDS: the targets that make the data files or the icon.
+# (page.js) written into it. main takes the arguments the page's script sets; the browser's
+# frames turn the message loop. With ICON the page is installable: TARGET-192.png,
+# TARGET-512.png and TARGET.webmanifest (assets.mjs: the icon scaled, the template filled in with
+# VALUES and the colours, of COLOURS's palette if given), which the page asks for after its first
+# picture, and the service worker sw.js that keeps the page for offline play, stamped last with a
+# hash of the others (the target TARGET_page). DEPENDS: the targets that make the data files or
+# the icon.
 # index.html is written once TARGET is linked, with the sizes of its module and data, and beside
 # it and the others compressed copies for servers that send them (WebSize.cmake).
 function(lumo_page target)
@@ -96,25 +97,9 @@ function(lumo_page target)
         list(APPEND data_files ${file})
         list(APPEND preloads "SHELL:--preload-file \"${item}\"")
     endforeach()
-    # Asyncify rewrites every function that may be on the stack while the page waits for a frame
-    # or the dialog, which is every function with a virtual call or a try block; rewritten, a
-    # function is about twice as large, to fetch and to compile before the first picture. Library
-    # code that never calls back into a program is never on that stack, and stays as it is:
-    # FreeType (the modules the page's FreeType keeps, and their static helpers), libc++'s
-    # strings, paths and error codes, and libc's number formatting. (The frame host names no
-    # iostream: a stream brings all of libc++'s locales, a sixth of the module, and would want
-    # them here.)
-    set(asyncify_remove
-        "FT_*" "ft_*" "tt_*" "TT_*" "ps_*" "sfnt_*" "gray_*" "Bezier_*" "Render_*" "Ins_*"
-        "raccess_*" "IsMacResource" "open_face*" "destroy_face" "load_truetype_glyph"
-        "load_post_names" "get_win_string" "Compute_Point_Displacement"
-        "std::__2::basic_string*" "std::__2::__fs::*" "std::__2::system_error*"
-        "printf_core" "fmt_fp")
-    list(TRANSFORM asyncify_remove PREPEND "\"")
-    list(TRANSFORM asyncify_remove APPEND "\"")
-    list(JOIN asyncify_remove "," asyncify_remove)
-    target_link_options(${target} PRIVATE "-sASYNCIFY_REMOVE=[${asyncify_remove}]"
-        -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    # No Asyncify: the message loop is turned from the browser's frames (PageLoop.h), and a program
+    # that ends leaves the runtime up for its next run in the same page.
+    target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1
         -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS ${preloads})
     set_target_properties(${target} PROPERTIES SUFFIX ".js" LINK_DEPENDS "${data_files}"
         RUNTIME_OUTPUT_DIRECTORY ${dir})

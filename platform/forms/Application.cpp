@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/display/DisplayBackend.h"
 #include "platform/rtl/Program.h"
@@ -25,10 +26,27 @@ const TClassInfo& TApplication::StaticClass() {
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
+namespace {
+
+std::function<void()>& LoopDriver() {
+    static std::function<void()> driver;
+    return driver;
+}
+
+} // namespace
+
+void SetLoopDriver(std::function<void()> Driver) {
+    LoopDriver() = std::move(Driver);
+}
+
 void TApplication::Run() {
     if (FMainForm == nullptr)
         return;
     FMainForm->Show();
+    if (LoopDriver()) {
+        LoopDriver()();
+        return;
+    }
     while (!FTerminated)
         HandleMessage();
 }

@@ -48,8 +48,8 @@ public:
         FormCreated(Reference);
     }
 
-    /// Shows the main form and runs the message loop until the application terminates. Without
-    /// a main form it returns at once.
+    /// Shows the main form and runs the message loop until the application terminates (or hands
+    /// it to the loop driver, SetLoopDriver). Without a main form it returns at once.
     void Run();
     /// One turn of the loop (steps 1 to 4 above).
     void HandleMessage();
@@ -110,6 +110,12 @@ private:
 /// The program's application object. It lives for the whole program; tests may point it at their
 /// own instance for a while.
 extern TApplication* Application;
+
+/// Who turns Run's loop. Natively nobody: Run turns it itself until the application terminates.
+/// A web page cannot wait inside a turn, so its platform sets a driver (empty unsets it): Run,
+/// once the main form is shown, calls it and returns, and the driver turns the loop from the
+/// browser's frames (HandleMessage until Terminated).
+void SetLoopDriver(std::function<void()> Driver);
 
 /// The main program's frame. Runs Body (Initialize, CreateForm, Run) and ends the program the way
 /// the run-time does:

@@ -115,7 +115,12 @@
             name.split('/').every(part => part !== '.' && part !== '..');
     }
 
-    function finish(code) {
+    // The program's end (Module.lumoEnded, from the runner): headless, the trace and the exit code
+    // for whoever runs it; on the canvas, a new run when the player asks for one (Space, a tap or
+    // a click, the button), in the same page: the best score stays, kept where it always is.
+    // window.NAME.runs counts the runs from the second on.
+    function finish(code, again) {
+        state.exitCode = code;
         if (headless) {
             let text = '';
             try {
@@ -127,11 +132,41 @@
             if (lines[lines.length - 1] === '')
                 lines.pop();
             state.trace = lines;
-        } else {
-            say(code === 0 ? 'The game has ended. Reload the page to play again.'
-                : 'The game stopped with an error (exit code ' + code + ').');
+            return;
         }
-        state.exitCode = code;
+        say(code === 0 ? 'The game has ended.'
+            : 'The game stopped with an error (exit code ' + code + ').');
+        if (!again)
+            return;
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = 'Play again';
+        const hint = document.createElement('p');
+        hint.textContent = 'Space or a tap plays again.';
+        status.append(' ', button, hint);
+        const onKey = event => {
+            if (event.code === 'Space' || event.key === ' ')
+                playAgain(event);
+        };
+        const onClick = event => {
+            if (!event.target.closest('#fullscreen, #dialog'))
+                playAgain(event);
+        };
+        // On the key's release, so that no half of a press reaches the new run.
+        window.addEventListener('keyup', onKey);
+        document.addEventListener('click', onClick);
+        function playAgain(event) {
+            event.preventDefault();
+            window.removeEventListener('keyup', onKey);
+            document.removeEventListener('click', onClick);
+            status.hidden = true;
+            status.textContent = '';
+            state.frames = 0;
+            state.runs = (state.runs || 1) + 1;
+            delete state.exitCode;
+            document.getElementById('canvas').focus();
+            Module._lumo_page_again();
+        }
     }
 
     // The manifest and the icon make the page installable; the service worker (sw.js) keeps its
@@ -166,12 +201,6 @@
         });
     }
 
-    // Leaving main throws ExitStatus through the page's last animation frame: an end, not a fault.
-    window.addEventListener('unhandledrejection', event => {
-        if (event.reason && event.reason.name === 'ExitStatus')
-            event.preventDefault();
-    });
-
     const args = [];
     const module = {
         arguments: args,
@@ -180,7 +209,7 @@
         pageState: state,
         print: line => { state.output.push(line); console.log(line); },
         printErr: line => { state.errors.push(line); console.error(line); },
-        onExit: finish,
+        lumoEnded: finish,
         onRuntimeInitialized: () => {
             mark('main')();
             if (!headless)

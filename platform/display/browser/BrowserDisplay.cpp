@@ -149,7 +149,7 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     Module.lumoDrawNote();
     const state = Module.pageState;
     if (state) {
-        const first = !state.frames;
+        const first = state.firstFrameMs === undefined;
         if (first)
             state.firstFrameMs = performance.now();
         state.frames = (state.frames || 0) + 1;
@@ -159,13 +159,9 @@ EM_JS(void, LumoShowPicture, (const void* pixels, int width, int height), {
     }
 });
 
-// Returns on the browser's next animation frame (never while the tab is hidden).
-EM_ASYNC_JS(void, LumoNextFrame, (), {
-    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
-});
-
-// The page's dialog box (#dialog with #dialog-text and #dialog-ok); returns when OK is pressed.
-EM_ASYNC_JS(void, LumoShowDialog, (const char* text), {
+// The page's dialog box (#dialog with #dialog-text and #dialog-ok), up until OK is pressed
+// (LumoDialogUp); without the box, the browser's own alert, which is up until this returns.
+EM_JS(void, LumoShowDialog, (const char* text), {
     const message = UTF8ToString(text);
     const box = document.getElementById('dialog');
     const ok = document.getElementById('dialog-ok');
@@ -175,14 +171,15 @@ EM_ASYNC_JS(void, LumoShowDialog, (const char* text), {
     }
     document.getElementById('dialog-text').textContent = message;
     box.hidden = false;
+    Module.lumoDialogUp = true;
+    ok.onclick = function() {
+        box.hidden = true;
+        Module.lumoDialogUp = false;
+    };
     ok.focus();
-    await new Promise(function(resolve) {
-        ok.onclick = function() {
-            box.hidden = true;
-            resolve();
-        };
-    });
 });
+
+EM_JS(int, LumoDialogUp, (), { return Module.lumoDialogUp ? 1 : 0; });
 
 EM_JS(void, LumoBeep, (), {
     try {
@@ -212,6 +209,7 @@ constexpr int32_t kMaxPageSide = 4096;
 constexpr TChannelLayout kCanvasLayout{0, 8, 16, 0xFF000000u};
 
 bool GOpen = false;
+TBrowserDisplay* GScreen = nullptr;
 // Alt+Enter and the screenshot keys, as on every backend.
 TKeyPolicy GKeys;
 
@@ -283,6 +281,7 @@ std::unique_ptr<TBrowserDisplay> TBrowserDisplay::Open(std::string& error) {
         error = "the page has no canvas with the id \"canvas\"";
         return nullptr;
     }
+    GKeys = TKeyPolicy{}; // a new run holds no key of an earlier one's
     std::unique_ptr<TBrowserDisplay> display(new TBrowserDisplay());
     TBrowserDisplay* d = display.get();
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -292,12 +291,18 @@ std::unique_ptr<TBrowserDisplay> TBrowserDisplay::Open(std::string& error) {
     emscripten_set_touchstart_callback("#canvas", d, EM_TRUE, OnTouchStart);
     emscripten_set_visibilitychange_callback(d, EM_TRUE, OnVisibility);
     GOpen = true;
+    GScreen = d;
     return display;
+}
+
+TBrowserDisplay* TBrowserDisplay::Opened() {
+    return GScreen;
 }
 
 TBrowserDisplay::~TBrowserDisplay() {
     emscripten_html5_remove_all_event_listeners();
     GOpen = false;
+    GScreen = nullptr;
 }
 
 uint32_t TBrowserDisplay::TickCount() {
@@ -375,9 +380,18 @@ bool TBrowserDisplay::PeekMessage(TMsg& msg) {
     return false;
 }
 
-void TBrowserDisplay::NextFrame() {
-    LumoNextFrame();
-    PollPads();
+bool TBrowserDisplay::BeginFrame() {
+    PollPads(); // with the dialog up too: a button held through it is no press after it
+    if (FDialogOpen) {
+        if (LumoDialogUp() != 0)
+            return false;
+        FDialogOpen = false;
+    }
+    if (FWaiting && FCount == 0 && !FPaintPending)
+        return false;
+    FWaiting = false;
+    FFrameOver = false;
+    return true;
 }
 
 void TBrowserDisplay::PollPads() {
@@ -404,8 +418,10 @@ void TBrowserDisplay::PollPads() {
 }
 
 void TBrowserDisplay::WaitMessage() {
-    while (FCount == 0 && !FPaintPending)
-        NextFrame();
+    if (FCount == 0 && !FPaintPending) {
+        FWaiting = true;
+        FFrameOver = true;
+    }
 }
 
 void TBrowserDisplay::ShowPicture(const uint8_t* front, int32_t pitch, int32_t width,
@@ -421,7 +437,7 @@ void TBrowserDisplay::ShowPicture(const uint8_t* front, int32_t pitch, int32_t w
     ConvertChanges(FPicture, lut, FRgba.data());
     LumoShowPicture(FRgba.data(), width, height);
     if (wait)
-        NextFrame();
+        FFrameOver = true;
 }
 
 bool TBrowserDisplay::PresentedPicture(TPresentedPicture& picture) {
@@ -429,9 +445,11 @@ bool TBrowserDisplay::PresentedPicture(TPresentedPicture& picture) {
 }
 
 void TBrowserDisplay::ShowErrorDialog(const std::string& message) {
-    FDialogOpen = true;
     LumoShowDialog(message.c_str());
-    FDialogOpen = false;
+    if (LumoDialogUp() != 0) {
+        FDialogOpen = true;
+        FFrameOver = true;
+    }
 }
 
 void TBrowserDisplay::Beep() {

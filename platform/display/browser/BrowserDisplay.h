@@ -4,8 +4,10 @@
 // (the Gamepad API, read once a frame) as key messages, F8 and Print Screen as the program's
 // screenshot request (the runner saves the picture and OfferPageDownload hands it over), notes
 // laid over the picture, full screen through the Fullscreen API, the error dialog as a box in the
-// page, and the display lost while the tab is hidden. Built with emscripten only; the blocking
-// message loop yields to the browser through Asyncify while it waits for a frame or the dialog.
+// page, and the display lost while the tab is hidden. Built with emscripten only. Nothing here
+// waits: the page's loop (PageLoop.h) turns the program's loop from the browser's animation
+// frames, and where a desktop would wait (a picture shown with wait, WaitMessage with nothing to
+// do, the error dialog) the display ends the frame's turns instead (BeginFrame, FrameOver).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,15 +27,26 @@ public:
     TBrowserDisplay(const TBrowserDisplay&) = delete;
     TBrowserDisplay& operator=(const TBrowserDisplay&) = delete;
 
+    // The open browser display; null when none is.
+    static TBrowserDisplay* Opened();
+
+    // A browser frame begins: reads the pads; false when the program has nothing to do in it,
+    // because it waits for a message and none came or the error dialog is still up.
+    bool BeginFrame();
+    // True once the turns of this frame are done: a picture was shown with wait, the program
+    // waits for a message or the dialog is up.
+    bool FrameOver() const { return FFrameOver; }
+
     uint32_t TickCount() override;
     bool PeekMessage(TMsg& msg) override;
-    // Yields to the browser until a message waits.
+    // With no message waiting: the frame is over, and the next begins when one comes.
     void WaitMessage() override;
     HWND CreateWindowHandle() override { return kHandle; }
     bool PresentedPicture(TPresentedPicture& picture) override;
     uint32_t LossEpoch() override { return FEpoch; }
     bool DisplayAvailable() override { return FAvailable; }
-    // Shows the message in the page's dialog box and returns when OK is pressed.
+    // Shows the message in the page's dialog box and returns; no frame begins until OK is
+    // pressed, as no frame runs while a desktop's modal dialog is up.
     void ShowErrorDialog(const std::string& message) override;
     void Beep() override;
 
@@ -49,14 +62,13 @@ public:
 
 protected:
     // Raises EInvalidOperation for a picture with a side above 4096, more than the page holds.
+    // With wait the frame is over.
     void ShowPicture(const uint8_t* front, int32_t pitch, int32_t width, int32_t height,
                      const PALETTEENTRY* palette, bool wait) override;
 
 private:
     TBrowserDisplay() = default;
     bool Post(UINT message, WPARAM wParam, LPARAM lParam);
-    // Yields to the browser until its next animation frame, then reads the pads.
-    void NextFrame();
     // A button pressed since the last reading is its key's down message, one let go its up
     // message; Back (8) leaves full screen.
     void PollPads();
@@ -70,6 +82,8 @@ private:
     size_t FCount = 0;
     bool FPaintPending = false;
     bool FDialogOpen = false;
+    bool FWaiting = false;   // WaitMessage found nothing to do
+    bool FFrameOver = false; // this frame's turns are done
     // Presses since the last message read: each one is a screenshot, as natively.
     uint32_t FScreenshotsWanted = 0;
 
