@@ -48,8 +48,10 @@ test('after Esc, Space, a tap and the button each play a new game that starts as
     const faults = [];
     page.on('pageerror', error => faults.push(`page error: ${error.message}`));
     page.on('console', message => {
-        if (message.type() === 'error')
-            faults.push(`console error: ${message.text()}`);
+        // The browser's own asking for /favicon.ico is not the page's doing.
+        const where = message.location()?.url ?? '';
+        if (message.type() === 'error' && !where.endsWith('/favicon.ico'))
+            faults.push(`console error: ${message.text()} (${where})`);
     });
     await page.goto(`${url}index.html?trace`);
     const again = [

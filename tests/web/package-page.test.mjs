@@ -43,7 +43,16 @@ test('the folder holds the page and nothing else', () => {
         assert.deepEqual(kept.split(', ').map(quoted => quoted.slice(1, -1)).sort(),
             files.filter(file => file !== 'sw.js').sort(), 'the worker keeps every other file');
     }
-    assert.deepEqual(readdirSync(game.page).sort(), files.sort());
+    // Beside the page's files, their compressed copies for servers that send them as they are
+    // (.gz always, .br where the build machine has brotli), and nothing else.
+    const present = readdirSync(game.page);
+    const copies = present.filter(file => /\.(gz|br)$/.test(file));
+    assert.deepEqual(present.filter(file => !copies.includes(file)).sort(), files.sort());
+    const compressed = ['index.html', `${name}.js`, `${name}.wasm`, `${name}.data`];
+    for (const file of compressed)
+        assert.ok(copies.includes(`${file}.gz`), `${file}.gz`);
+    for (const copy of copies)
+        assert.ok(compressed.includes(copy.replace(/\.(gz|br)$/, '')), `${copy} is a page file's`);
 });
 
 test('headless, the page gives the stored trace', async () => {
