@@ -106,14 +106,14 @@ const cases = [];
 }
 
 // One cold load of file: a new browser, the page's mark and the test's view, in ms.
-async function load(spec, file, ready) {
+async function load(setting, file, ready) {
     const launched = performance.now();
     const browser = await launch();
     try {
         const page = await newPage(browser);
-        if (spec.link)
-            await page.emulateNetworkConditions(links[spec.link]);
-        await new Promise(done => setTimeout(done, spec.settle));
+        if (setting.link)
+            await page.emulateNetworkConditions(links[setting.link]);
+        await new Promise(done => setTimeout(done, setting.settle));
         const asked = performance.now();
         await page.goto(base + file, { waitUntil: 'domcontentloaded' });
         await page.waitForFunction(ready, { polling: 'raf', timeout: 60000 });
@@ -131,21 +131,21 @@ const median = list => {
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 const ms = n => `${Math.round(n)} ms`;
-for (const spec of cases) {
+for (const setting of cases) {
     const game = [];
     const empty = [];
     // Interleaved, so that whatever else the machine does meets both alike.
     for (let i = 0; i < loads; ++i) {
-        game.push(await load(spec, 'index.html', () => window.lumojump?.firstFrameMs));
-        empty.push(await load(spec, 'empty.html', () => window.firstFrameMs));
+        game.push(await load(setting, 'index.html', () => window.lumojump?.firstFrameMs));
+        empty.push(await load(setting, 'empty.html', () => window.firstFrameMs));
     }
     const pick = (list, key) => median(list.map(r => r[key]));
-    const name = `${spec.browser}, ${spec.link ?? 'local'}, ` +
-        (spec.settle ? `settled ${spec.settle / 1000} s` : 'with the browser\'s start');
+    const name = `${setting.browser}, ${setting.link ?? 'local'}, ` +
+        (setting.settle ? `settled ${setting.settle / 1000} s` : 'with the browser\'s start');
     console.log(`${name}: first picture ${ms(pick(game, 'mark'))} (page's mark), test's view ` +
         `${ms(pick(game, 'view'))} against ${ms(pick(empty, 'view'))} for an empty page ` +
         `(ratio ${(pick(game, 'view') / pick(empty, 'view')).toFixed(2)})` +
-        (spec.settle ? '' : `, ${ms(pick(game, 'fromLaunch'))} from the launch against ` +
+        (setting.settle ? '' : `, ${ms(pick(game, 'fromLaunch'))} from the launch against ` +
             `${ms(pick(empty, 'fromLaunch'))}`) + `; median of ${loads} loads`);
 }
 process.exit(0);
